@@ -1,0 +1,47 @@
+#pragma once
+// Program-wide state shared by every window: the three text tables addressed by
+// tree position, the general information and the active language.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+namespace platform {
+class TreeView;
+}
+
+namespace Module1 {
+
+// A fixed table of 31 texts, indices 0 to 30. Every access is checked: an index
+// outside the bounds raises SubscriptOutOfRange instead of touching memory.
+class TextArray {
+public:
+    static constexpr int LowerBound = 0;
+    static constexpr int UpperBound = 30;
+
+    QString& operator()(int index);
+    const QString& operator()(int index) const;
+
+private:
+    std::array<QString, UpperBound + 1> m_cells;
+};
+
+extern TextArray TabCode;        // syntax of the cheat code of a node
+extern TextArray TabExemple;     // example of use of that code
+extern TextArray TabDescription; // description of a node
+extern QString InfoGenerale;     // general information of the active language
+extern qint16 LangueActive;      // 0 none chosen yet, 1 French, anything else English
+
+// Fill every written cell and InfoGenerale with the texts of one language.
+void RemplirTextesFR();
+void RemplirTextesEN();
+
+// Add the 30 nodes of one language to an empty tree, then show the general
+// information through `AfficherInfo`. The filling routine of the same language
+// must have run first.
+void ConstruireArbreFR(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo);
+void ConstruireArbreEN(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo);
+
+} // namespace Module1

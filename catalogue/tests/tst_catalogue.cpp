@@ -1,0 +1,489 @@
+#include "catalogue/Layout.h"
+#include "catalogue/Module1.h"
+#include "platform/RuntimeError.h"
+#include "platform/TreeView.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Module1;
+
+namespace {
+
+void ClearCells()
+{
+    for (int i = TextArray::LowerBound; i <= TextArray::UpperBound; ++i) {
+        TabCode(i).clear();
+        TabExemple(i).clear();
+        TabDescription(i).clear();
+    }
+    InfoGenerale.clear();
+}
+
+struct Snapshot {
+    QStringList cells;
+    bool operator==(const Snapshot& other) const { return cells == other.cells; }
+};
+
+Snapshot Take()
+{
+    Snapshot s;
+    for (int i = 0; i <= 30; ++i)
+        s.cells << TabCode(i) << TabExemple(i) << TabDescription(i);
+    s.cells << InfoGenerale;
+    return s;
+}
+
+// Digest of every written cell, in the layout the reference digests were taken in.
+QByteArray CellsDigest()
+{
+    QString buffer;
+    for (int i = 1; i <= 30; ++i)
+        buffer += TabCode(i) + QChar(0x1f) + TabExemple(i) + QChar(0x1f) + TabDescription(i) + QChar(0x1e);
+    buffer += InfoGenerale;
+    return QCryptographicHash::hash(buffer.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+void Fill(const QString& language)
+{
+    if (language == QLatin1String("FR"))
+        RemplirTextesFR();
+    else
+        RemplirTextesEN();
+}
+
+void Build(const QString& language, platform::TreeView& tree, const std::function<void()>& info)
+{
+    if (language == QLatin1String("FR"))
+        ConstruireArbreFR(tree, info);
+    else
+        ConstruireArbreEN(tree, info);
+}
+
+QStringList LevelLines()
+{
+    QStringList lines = TabDescription(12).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // the text ends with a break
+    return lines;
+}
+
+} // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ClearCells(); }
+
+    void fill_matchesReferenceTexts_data();
+    void fill_matchesReferenceTexts();
+    void fill_cells_data();
+    void fill_cells();
+    void fill_kindsOfNodes_data() { languages(); }
+    void fill_kindsOfNodes();
+    void fill_onlyCrLfBreaksAndKnownCharacters_data();
+    void fill_onlyCrLfBreaksAndKnownCharacters();
+    void levelText_shape_data() { languages(); }
+    void levelText_shape();
+    void levelText_blankRuns_data();
+    void levelText_blankRuns();
+    void generalInfo_joinedParagraph_data();
+    void generalInfo_joinedParagraph();
+    void fillOtherThenSame_leavesSingleFill_data() { languages(); }
+    void fillOtherThenSame_leavesSingleFill();
+    void access_outsideBounds_raisesSubscriptOutOfRange_data();
+    void access_outsideBounds_raisesSubscriptOutOfRange();
+    void tree_layout_data() { languages(); }
+    void tree_layout();
+    void tree_captions_data();
+    void tree_captions();
+    void tree_clearThenRebuild_restartsIndices();
+
+private:
+    static void languages()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << QStringLiteral("FR");
+        QTest::newRow("English") << QStringLiteral("EN");
+    }
+};
+
+void TestCatalogue::fill_matchesReferenceTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("French") << QStringLiteral("FR")
+                            << QByteArray("bb3531495022f05b265330dd4138646c0f20f2f807e0b7a0fcf28d7f3ea46675");
+    QTest::newRow("English") << QStringLiteral("EN")
+                             << QByteArray("2c658cdcaeda8c123db28c8a8970cc5dffaf0526901f953b3f993f6d6d97274f");
+}
+
+// Every byte of every cell at once; the rows below say where a difference lies.
+void TestCatalogue::fill_matchesReferenceTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, digest);
+    Fill(language);
+    QCOMPARE(CellsDigest(), digest);
+}
+
+void TestCatalogue::fill_cells_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("FR 3 gold") << "FR" << 3 << "MarbleDusk [montant]" << "MarbleDusk 526"
+        << QString::fromUtf8("Donne immediatement [montant] en or. Si aucun montant n'est indiqué, donne 500 en or.");
+    QTest::newRow("FR 5 no blank after the stop") << "FR" << 5 << "CopperMoney [montant]" << "CopperMoney 22"
+        << QString::fromUtf8("Donne immediatement [montant] en bois et en or.Si aucun montant n'est indiqué, donne 500 en or et en bois.");
+    QTest::newRow("FR 9 shared word, no argument") << "FR" << 9 << "ClockworkPauses" << "ClockworkPauses"
+        << QString::fromUtf8("Arrete le defilement du temps. Si ce dernier est déjà arreté, le remet en route.");
+    QTest::newRow("FR 10 shared word, hour") << "FR" << 10 << "ClockworkPauses [heure]" << "ClockworkPauses 11"
+        << QString::fromUtf8("Force l'horloge sur l'heure desirée. On ne peut pas choisir les minutes.");
+    QTest::newRow("FR 12 level code") << "FR" << 12 << "TravelGate [race] [niveau]" << "TravelGate human 5"
+        << QString();
+    QTest::newRow("FR 26 category") << "FR" << 26 << "" << "" << "Cheats concernant la gestion des combats";
+    QTest::newRow("FR 30 last") << "FR" << 30 << "TheCalmRemain" << "TheCalmRemain"
+        << QString::fromUtf8("Supprime le délai normalement necessaire entre deux sorts");
+    QTest::newRow("EN 3 amount") << "EN" << 3 << "MarbleDusk [amount]" << "MarbleDusk 526"
+        << "Gives you [amount] of gold. If no amount is specified, gives you 500 units of gold.";
+    QTest::newRow("EN 5 amountt") << "EN" << 5 << "CopperMoney [amountt]" << "CopperMoney 22"
+        << "Gives you [amount] of gold and lumber. If no amount is specified, gives you 500 units of gold and 500 of lumbers.";
+    QTest::newRow("EN 10 heure") << "EN" << 10 << "ClockworkPauses [heure]" << "ClockworkPauses 11"
+        << "Forces clock on the given time. Yoou can't choose the minutes.";
+    QTest::newRow("EN 12 level code") << "EN" << 12 << "TravelGate [race] [level]" << "TravelGate human 5"
+        << QString();
+    QTest::newRow("EN 20 category") << "EN" << 20 << "" << "" << "Cheats about the basement (food, construction...)";
+    QTest::newRow("EN 25 no blank after the stop") << "EN" << 25 << "QuickAndClean" << "QuickAndClean"
+        << "Increases your researches of one level.You can repeat this code to access higher levels.";
+    QTest::newRow("EN 30 last") << "EN" << 30 << "TheCalmRemain" << "TheCalmRemain"
+        << "Suppresses the normally needed time between two spell cast.";
+}
+
+void TestCatalogue::fill_cells()
+{
+    QFETCH(QString, language);
+    QFETCH(int, index);
+    QFETCH(QString, code);
+    QFETCH(QString, example);
+    QFETCH(QString, description);
+    Fill(language);
+    QCOMPARE(TabCode(index), code);
+    QCOMPARE(TabExemple(index), example);
+    if (!description.isNull())
+        QCOMPARE(TabDescription(index), description);
+}
+
+void TestCatalogue::fill_kindsOfNodes()
+{
+    QFETCH(QString, language);
+    Fill(language);
+    QVERIFY(TabCode(0).isEmpty() && TabExemple(0).isEmpty() && TabDescription(0).isEmpty());
+    QVERIFY(TabCode(1).isEmpty() && TabExemple(1).isEmpty() && TabDescription(1).isEmpty());
+
+    const QList<int> withArguments{3, 4, 5, 10, 12};
+    for (int i = 2; i <= 30; ++i) {
+        const NodeKind kind = KindOf(i);
+        if (kind == NodeKind::Category) {
+            QVERIFY2(TabCode(i).isEmpty() && TabExemple(i).isEmpty(), qPrintable(QString::number(i)));
+            QVERIFY(!TabDescription(i).isEmpty());
+            QVERIFY(!TabDescription(i).contains(QLatin1Char('\n')));
+            continue;
+        }
+        QVERIFY2(!TabCode(i).isEmpty() && !TabDescription(i).isEmpty(), qPrintable(QString::number(i)));
+        const QString word = TabCode(i).section(QLatin1Char(' '), 0, 0);
+        QVERIFY(TabExemple(i).startsWith(word));
+        if (withArguments.contains(i)) {
+            QVERIFY2(TabCode(i).contains(QLatin1Char('[')), qPrintable(QString::number(i)));
+            QVERIFY(TabExemple(i) != TabCode(i));
+        } else {
+            QCOMPARE(TabExemple(i), TabCode(i));
+        }
+        if (i != 12) {
+            for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)}) {
+                QVERIFY2(text == text.trimmed(), qPrintable(text));
+                QVERIFY2(!text.contains(QStringLiteral("  ")), qPrintable(text));
+            }
+        }
+    }
+    QCOMPARE(TabCode(9).section(QLatin1Char(' '), 0, 0), TabCode(10).section(QLatin1Char(' '), 0, 0));
+}
+
+void TestCatalogue::fill_onlyCrLfBreaksAndKnownCharacters_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("allowed");
+    QTest::newRow("French") << "FR" << QString::fromUtf8("éèà·");
+    QTest::newRow("English") << "EN" << QString::fromUtf8("·");
+}
+
+void TestCatalogue::fill_onlyCrLfBreaksAndKnownCharacters()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, allowed);
+    Fill(language);
+    const Snapshot s = Take();
+    QSet<QChar> seen;
+    for (const QString& cell : s.cells) {
+        for (int k = 0; k < cell.size(); ++k) {
+            const QChar c = cell.at(k);
+            if (c == QLatin1Char('\r'))
+                QVERIFY(k + 1 < cell.size() && cell.at(k + 1) == QLatin1Char('\n'));
+            else if (c == QLatin1Char('\n'))
+                QVERIFY(k > 0 && cell.at(k - 1) == QLatin1Char('\r'));
+            else if (c.unicode() > 0x7e) {
+                QVERIFY2(allowed.contains(c), qPrintable(cell));
+                seen.insert(c);
+            } else {
+                QVERIFY(c.unicode() >= 0x20);
+            }
+        }
+    }
+    QCOMPARE(seen.size(), allowed.size());
+}
+
+void TestCatalogue::levelText_shape()
+{
+    QFETCH(QString, language);
+    Fill(language);
+    const QString text = TabDescription(12);
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 57);
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+
+    const QStringList lines = LevelLines();
+    QCOMPARE(lines.size(), 57);
+    for (int line : {6, 8, 10, 24, 36, 48})
+        QVERIFY2(lines.at(line - 1).isEmpty(), qPrintable(QString::number(line)));
+
+    // Numbered lines: blanks, (n), blank, middle dot, blank; numbers restart per campaign.
+    static const QRegularExpression numbered(QString::fromUtf8("^ {3,4}\\((\\d+)\\) · \\S"));
+    const QList<QPair<int, int>> campaigns{{12, 23}, {26, 35}, {38, 47}, {50, 57}};
+    const QList<int> counts{12, 10, 10, 8};
+    int numberedLines = 0;
+    for (int c = 0; c < campaigns.size(); ++c) {
+        QVERIFY(lines.at(campaigns[c].first - 2).startsWith(QStringLiteral("- ")));
+        int expected = 1;
+        for (int line = campaigns[c].first; line <= campaigns[c].second; ++line, ++expected) {
+            const auto m = numbered.match(lines.at(line - 1));
+            QVERIFY2(m.hasMatch(), qPrintable(lines.at(line - 1)));
+            QCOMPARE(m.captured(1).toInt(), expected);
+            QCOMPARE(lines.at(line - 1).indexOf(QLatin1Char('(')), expected < 10 ? 4 : 3);
+            ++numberedLines;
+        }
+        QCOMPARE(expected - 1, counts[c]);
+    }
+    QCOMPARE(numberedLines, 40);
+}
+
+void TestCatalogue::levelText_blankRuns_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("trailing");
+    QTest::addColumn<QString>("contains");
+
+    QTest::newRow("FR 1 ends in a blank") << "FR" << 1 << 1 << "sont : ";
+    QTest::newRow("FR 9 ends in a blank") << "FR" << 9 << 1 << "sonts : ";
+    QTest::newRow("FR 14 interlude, two blanks") << "FR" << 14 << 0 << "Interlude  : Rencontre";
+    QTest::newRow("FR 16 no trailing blank") << "FR" << 16 << 0 << QString::fromUtf8("Damnés");
+    QTest::newRow("FR 21 two-digit number") << "FR" << 21 << 1 << "   (10) ";
+    QTest::newRow("FR 32 interlude") << "FR" << 32 << 1 << QString::fromUtf8("Interlude  : La révélation");
+    QTest::newRow("FR 49 heading") << "FR" << 49 << 1 << "(nightElf): ";
+    QTest::newRow("FR 57 last") << "FR" << 57 << 0 << QString::fromUtf8("Crépuscule des dieux");
+    QTest::newRow("EN 1 ends in a blank") << "EN" << 1 << 1 << "races are ";
+    QTest::newRow("EN 14 interlude, one blank") << "EN" << 14 << 1 << "Interlude : Jaina's";
+    QTest::newRow("EN 18 two trailing blanks") << "EN" << 18 << 2 << "Prophet  ";
+    QTest::newRow("EN 32 two trailing blanks") << "EN" << 32 << 2 << "Revelation  ";
+    QTest::newRow("EN 49 heading typo") << "EN" << 49 << 1 << "- CNightelf Sentinel";
+    QTest::newRow("EN 57 last") << "EN" << 57 << 0 << "Twilight of the Gods";
+}
+
+void TestCatalogue::levelText_blankRuns()
+{
+    QFETCH(QString, language);
+    QFETCH(int, line);
+    QFETCH(int, trailing);
+    QFETCH(QString, contains);
+    Fill(language);
+    const QString text = LevelLines().at(line - 1);
+    int blanks = 0;
+    while (blanks < text.size() && text.at(text.size() - 1 - blanks) == QLatin1Char(' '))
+        ++blanks;
+    QCOMPARE(blanks, trailing);
+    QVERIFY2(text.contains(contains), qPrintable(text));
+}
+
+void TestCatalogue::generalInfo_joinedParagraph_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("join");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("French") << "FR" << QString::fromUtf8("[entrée].vous devriez")
+                            << QString::fromUtf8("- Les codes donnés ici ne fonctionnent qu'en mode solo");
+    QTest::newRow("English") << "EN" << "[enter] again.You should"
+                             << "- The codes given here only works in campaing mode";
+}
+
+void TestCatalogue::generalInfo_joinedParagraph()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, join);
+    QFETCH(QString, first);
+    Fill(language);
+    QCOMPARE(InfoGenerale.count(QStringLiteral("\r\n")), 4);
+    QVERIFY(!InfoGenerale.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = InfoGenerale.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), first);
+    QVERIFY(lines.at(1).isEmpty() && lines.at(3).isEmpty());
+    QVERIFY(lines.at(2).contains(join));
+    for (const QString& line : lines)
+        QCOMPARE(line, line.trimmed());
+}
+
+void TestCatalogue::fillOtherThenSame_leavesSingleFill()
+{
+    QFETCH(QString, language);
+    const QString other = language == QLatin1String("FR") ? QStringLiteral("EN") : QStringLiteral("FR");
+    Fill(language);
+    const Snapshot single = Take();
+
+    ClearCells();
+    Fill(language);
+    Fill(other);
+    QVERIFY(!(Take() == single));
+    Fill(language);
+    QVERIFY(Take() == single);
+    Fill(language); // the level text starts over instead of growing
+    QVERIFY(Take() == single);
+}
+
+void TestCatalogue::access_outsideBounds_raisesSubscriptOutOfRange_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("raises");
+    QTest::newRow("-1") << -1 << true;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("30") << 30 << false;
+    QTest::newRow("31") << 31 << true;
+    QTest::newRow("32767") << 32767 << true;
+    QTest::newRow("-32768") << -32768 << true;
+}
+
+void TestCatalogue::access_outsideBounds_raisesSubscriptOutOfRange()
+{
+    QFETCH(int, index);
+    QFETCH(bool, raises);
+    for (TextArray* table : {&TabCode, &TabExemple, &TabDescription}) {
+        int number = 0;
+        try {
+            (*table)(index) = QStringLiteral("x");
+        } catch (const platform::RuntimeError& e) {
+            number = e.Number();
+        }
+        QCOMPARE(number, raises ? 9 : 0);
+    }
+}
+
+void TestCatalogue::tree_layout()
+{
+    QFETCH(QString, language);
+    platform::TreeView tree;
+    Fill(language);
+    int infoShown = 0;
+    int nodesWhenShown = -1;
+    Build(language, tree, [&] {
+        ++infoShown;
+        nodesWhenShown = tree.Nodes.Count();
+    });
+    QCOMPARE(infoShown, 1);
+    QCOMPARE(nodesWhenShown, 30);
+
+    QCOMPARE(tree.Nodes.Count(), 30);
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QVERIFY(tree.SelectedItem() == nullptr);
+    QVERIFY(tree.selectedItems().isEmpty());
+
+    const QList<int> entries{3, 4, 1, 4, 1, 5, 4};
+    int category = 0;
+    int lastCategory = 0;
+    for (int i = 1; i <= 30; ++i) {
+        platform::Node* node = tree.Nodes.Item(i);
+        QCOMPARE(int(node->Index()), i);
+        QVERIFY2(!node->Item()->isExpanded(), qPrintable(QString::number(i)));
+        switch (KindOf(i)) {
+        case NodeKind::Root:
+            QVERIFY(node->Parent() == nullptr);
+            break;
+        case NodeKind::Category:
+            QCOMPARE(int(node->Parent()->Index()), 1);
+            QCOMPARE(node->Item()->childCount(), entries.at(category++));
+            lastCategory = i;
+            break;
+        case NodeKind::Entry:
+            QCOMPARE(int(node->Parent()->Index()), lastCategory);
+            QCOMPARE(node->Item()->childCount(), 0);
+            break;
+        }
+    }
+    QCOMPARE(category, 7);
+}
+
+void TestCatalogue::tree_captions_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("FR root") << "FR" << QByteArray("d745bc9bc83c5a18e7b1c30c9fd02a4e86253b83bbc16f06879fae5842f1e1c3")
+                             << 1 << "Cheats warcraft III - infos generales";
+    QTest::newRow("FR gold") << "FR" << QByteArray() << 3 << "L'or";
+    QTest::newRow("FR battles typo") << "FR" << QByteArray() << 26 << "battailes";
+    QTest::newRow("FR last") << "FR" << QByteArray() << 30 << QString::fromUtf8("Délai entre les sorts");
+    QTest::newRow("EN root") << "EN" << QByteArray("970ba222e5f8865c9382b8cbe5cfb9f0dce340570540caeee1980ecd6cbb301d")
+                             << 1 << "Cheats warcraft III - global info";
+    QTest::newRow("EN lowercase defeat") << "EN" << QByteArray() << 15 << "instant defeat";
+    QTest::newRow("EN basement") << "EN" << QByteArray() << 20 << "Basement";
+    QTest::newRow("EN last") << "EN" << QByteArray() << 30 << "Spell cool down";
+}
+
+void TestCatalogue::tree_captions()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, digest);
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    platform::TreeView tree;
+    Fill(language);
+    Build(language, tree, [] {});
+    QCOMPARE(tree.Nodes.Item(index)->Text(), caption);
+    if (!digest.isEmpty()) {
+        QString all;
+        for (int i = 1; i <= 30; ++i)
+            all += tree.Nodes.Item(i)->Text() + QChar(0x1e);
+        QCOMPARE(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex(), digest);
+    }
+}
+
+void TestCatalogue::tree_clearThenRebuild_restartsIndices()
+{
+    platform::TreeView tree;
+    RemplirTextesFR();
+    ConstruireArbreFR(tree, [] {});
+    tree.Nodes.Clear();
+    QCOMPARE(tree.Nodes.Count(), 0);
+    QCOMPARE(tree.topLevelItemCount(), 0);
+    RemplirTextesEN();
+    ConstruireArbreEN(tree, [] {});
+    QCOMPARE(tree.Nodes.Count(), 30);
+    QCOMPARE(int(tree.Nodes.Item(1)->Index()), 1);
+    QCOMPARE(tree.Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
+    QCOMPARE(int(tree.Nodes.Item(30)->Index()), 30);
+}
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,240 @@
+#include "main_window/Form1.h"
+
+#include "catalogue/Module1.h"
+#include "catalogue/ProgramIcon.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/RuntimeError.h"
+#include "platform/SystemColors.h"
+#include "platform/TextBox.h"
+#include "platform/TreeView.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Module1;
+using platform::Place;
+using platform::TwipsToPixels;
+
+namespace {
+
+template <typename T>
+T* Named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
+{
+    auto* field = Named(new platform::Label(parent), name);
+    field->setFrameStyle(QFrame::Box | QFrame::Plain);
+    field->setLineWidth(1);
+    field->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    field->setFont(font);
+    // The user may select a code or an example and copy it into the game.
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    platform::SetSystemBackColor(field, platform::TitleBarText);
+    return field;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Quillmark v0.1 - By Dorvan"));
+    setWindowIcon(ProgramIcon());
+    setFont(platform::DefaultWindowFont());
+
+    CreateMenus();
+    CreateControls();
+
+    // Client area 9345 x 5730 twips at 4185, 3855 on the screen, below the menu bar.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(TwipsToPixels(4185), TwipsToPixels(3855) - menuHeight, TwipsToPixels(9345),
+                TwipsToPixels(5730) + menuHeight);
+
+    Form_Load();
+}
+
+void Form1::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    mnuFichier = Named(bar->addMenu(QStringLiteral("&Fichier")), "mnuFichier");
+    mnuQuitter = Named(mnuFichier->addAction(QStringLiteral("&Quitter")), "mnuQuitter");
+    mnulangue = Named(bar->addMenu(QStringLiteral("&Langue")), "mnulangue");
+    mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais")), "mnufrancais");
+    mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English")), "mnuenglish");
+    mnufrancais->setCheckable(true);
+    mnuenglish->setCheckable(true);
+    mnuimpression = Named(bar->addAction(QStringLiteral("&Impression....")), "mnuimpression");
+    mnuApropos = Named(bar->addAction(QStringLiteral("&A propos...")), "mnuApropos");
+
+    connect(mnuQuitter, &QAction::triggered, this, &Form1::mnuQuitter_Click);
+    connect(mnufrancais, &QAction::triggered, this, &Form1::mnufrancais_Click);
+    connect(mnuenglish, &QAction::triggered, this, &Form1::mnuenglish_Click);
+    connect(mnuimpression, &QAction::triggered, this, &Form1::mnuimpression_Click);
+    connect(mnuApropos, &QAction::triggered, this, &Form1::mnuApropos_Click);
+}
+
+void Form1::CreateControls()
+{
+    auto* client = Named(new QWidget(this), "client");
+    setCentralWidget(client);
+
+    TreeView1 = Named(new platform::TreeView(client), "TreeView1");
+    Place(TreeView1, 0, 360, 3975, 5295);
+
+    Frame1 = Named(new QGroupBox(client), "Frame1");
+    Place(Frame1, 4200, 360, 5055, 5295);
+
+    LblMessage = FieldLabel(Frame1, "LblMessage", platform::Font(QStringLiteral("Arial"), 9, true));
+    Place(LblMessage, 1200, 480, 3015, 375);
+    LblExemple = FieldLabel(Frame1, "LblExemple", platform::Font(QStringLiteral("Arial"), 9.75));
+    Place(LblExemple, 1200, 1080, 3015, 375);
+
+    Label1 = Named(new platform::Label(Frame1), "Label1");
+    Label1->setCaption(QStringLiteral("Code"));
+    Place(Label1, 240, 600, 735, 255);
+    Label2 = Named(new platform::Label(Frame1), "Label2");
+    Label2->setCaption(QStringLiteral("Exemple"));
+    Place(Label2, 240, 1200, 735, 255);
+    Label3 = Named(new platform::Label(Frame1), "Label3");
+    Label3->setCaption(QStringLiteral("Description :"));
+    Place(Label3, 120, 2160, 1695, 255);
+
+    LblDescription = Named(new platform::TextBox(Frame1), "LblDescription");
+    LblDescription->setLocked(true);
+    LblDescription->setText(QStringLiteral("Text1"));
+    Place(LblDescription, 120, 2640, 4575, 2415);
+
+    Label4 = Named(new platform::Label(Frame1), "Label4");
+    Label4->setCaption(QStringLiteral("Label4"));
+    Label4->setWordWrap(true);
+    platform::SetSystemBackColor(Label4, platform::TitleBarText);
+    Place(Label4, 120, 360, 4575, 4695);
+
+    // Stacking, top first: LblDescription, Label4, Label3, Label2, Label1, LblMessage, LblExemple.
+    for (QWidget* w : {static_cast<QWidget*>(LblExemple), static_cast<QWidget*>(LblMessage),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
+                       static_cast<QWidget*>(LblDescription)})
+        w->raise();
+
+    setTabOrder(TreeView1, LblDescription);
+    TreeView1->setFocus();
+
+    connect(TreeView1, &platform::TreeView::Click, this, &Form1::TreeView1_Click);
+}
+
+void Form1::Form_Load()
+{
+    RemplirEtConstruire();
+    TraduireInterface();
+}
+
+void Form1::RemplirEtConstruire()
+{
+    // The texts first: the builder ends by showing InfoGenerale of the new language.
+    if (LangueActive == 1) {
+        RemplirTextesFR();
+        ConstruireArbreFR(*TreeView1, [this] { AfficherInfo(); });
+    } else {
+        RemplirTextesEN();
+        ConstruireArbreEN(*TreeView1, [this] { AfficherInfo(); });
+    }
+}
+
+void Form1::TraduireInterface()
+{
+    const bool french = LangueActive == 1;
+    mnuFichier->setTitle(french ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
+    mnuQuitter->setText(french ? QStringLiteral("&Quitter") : QStringLiteral("&Quit"));
+    mnulangue->setTitle(french ? QStringLiteral("&Langue") : QStringLiteral("&Language"));
+    mnuimpression->setText(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."));
+    mnuApropos->setText(french ? QStringLiteral("&A Propos...") : QStringLiteral("&About..."));
+    Label2->setCaption(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
+    mnufrancais->setChecked(french);
+    mnuenglish->setChecked(!french);
+}
+
+void Form1::AfficherInfo()
+{
+    LblDescription->setVisible(false);
+    Label4->setVisible(true);
+    Label4->setCaption(InfoGenerale);
+}
+
+void Form1::TreeView1_Click()
+{
+    // Any run-time error ends the handler silently, leaving what the steps did so far.
+    try {
+        const auto index = [this]() -> int {
+            platform::Node* selected = TreeView1->SelectedItem();
+            if (!selected)
+                throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
+            return selected->Index();
+        };
+
+        if (index() > 1) {
+            Label4->setVisible(false);
+            LblDescription->setVisible(true);
+        }
+
+        LblMessage->setCaption(TabCode(index()));
+        const bool noCode = LblMessage->Caption().isEmpty();
+        LblMessage->setVisible(!noCode);
+        Label1->setVisible(!noCode);
+
+        LblExemple->setCaption(TabExemple(index()));
+        const bool noExample = LblExemple->Caption().isEmpty();
+        LblExemple->setVisible(!noExample);
+        Label2->setVisible(!noExample);
+
+        LblDescription->setText(TabDescription(index()));
+
+        if (index() == 1)
+            AfficherInfo();
+    } catch (const platform::RuntimeError&) {
+    }
+}
+
+void Form1::mnuQuitter_Click()
+{
+    close();
+}
+
+void Form1::mnufrancais_Click()
+{
+    LangueActive = 1;
+    ChangerLangue();
+    TraduireInterface();
+}
+
+void Form1::mnuenglish_Click()
+{
+    LangueActive = 2;
+    ChangerLangue();
+    TraduireInterface();
+}
+
+void Form1::ChangerLangue()
+{
+    TreeView1->Nodes.Clear();
+    RemplirEtConstruire();
+}
+
+void Form1::mnuimpression_Click()
+{
+}
+
+void Form1::mnuApropos_Click()
+{
+}

@@ -1,0 +1,504 @@
+#include "catalogue/Module1.h"
+#include "main_window/Form1.h"
+#include "platform/Label.h"
+#include "platform/TextBox.h"
+#include "platform/TreeView.h"
+#include "platform/Twips.h"
+#include "platform/testing/CaptionFit.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QtTest>
+
+using namespace Module1;
+using platform::Label;
+using platform::TextBox;
+using platform::TreeView;
+
+namespace {
+
+// The display of the details pane, as the user can tell it apart.
+struct Pane {
+    bool info;          // Label4 shown
+    bool description;   // LblDescription shown
+    bool code;          // Label1 and LblMessage shown
+    bool example;       // Label2 and LblExemple shown
+    QString message;
+    QString exemple;
+    QString text;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pane)
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void load_captionsAndChecks_data();
+    void load_captionsAndChecks();
+    void load_showsGeneralInformationOnly_data();
+    void load_showsGeneralInformationOnly();
+    void layout_controlsInTwips_data();
+    void layout_controlsInTwips();
+    void layout_clientAreaAndWindow();
+    void layout_resizeMovesNothing();
+    void layout_stackingTabOrderAndFocus();
+    void layout_fontsAndColours();
+    void layout_captionsFitTheirControls();
+    void menus_orderAndCaptions();
+
+    void click_display_data();
+    void click_display();
+    void click_keyboardMoveRefreshesOnlyAtNextClick();
+
+    void switch_frenchToEnglishWhileEntryShown();
+    void switch_sameLanguageRebuildsEverything_data();
+    void switch_sameLanguageRebuildsEverything();
+    void quit_closesTheWindow();
+
+private:
+    void open(qint16 langue);
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QAction* action(const char* name) { return child<QAction>(name); }
+    TreeView* tree() { return child<TreeView>("TreeView1"); }
+    void clickNode(int index);
+    void clickEmptySpace();
+    Pane pane();
+
+    QPointer<Form1> form;
+};
+
+void TestForm1::init()
+{
+    LangueActive = 0;
+}
+
+void TestForm1::cleanup()
+{
+    delete form.data();
+}
+
+void TestForm1::open(qint16 langue)
+{
+    LangueActive = langue;
+    form = new Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestForm1::clickNode(int index)
+{
+    TreeView* t = tree();
+    platform::Node* node = t->Nodes.Item(index);
+    for (platform::Node* p = node->Parent(); p; p = p->Parent())
+        p->Item()->setExpanded(true);
+    t->scrollToItem(node->Item());
+    const QRect rect = t->visualItemRect(node->Item());
+    QVERIFY(rect.isValid());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestForm1::clickEmptySpace()
+{
+    TreeView* t = tree();
+    const QPoint point(t->viewport()->width() - 5, t->viewport()->height() - 5);
+    QVERIFY(t->itemAt(point) == nullptr);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, point);
+}
+
+Pane TestForm1::pane()
+{
+    auto* message = child<Label>("LblMessage");
+    auto* exemple = child<Label>("LblExemple");
+    const bool code = !message->isHidden();
+    const bool example = !exemple->isHidden();
+    if (code != !child<Label>("Label1")->isHidden() || example != !child<Label>("Label2")->isHidden())
+        qWarning("a field and its caption label disagree");
+    return Pane{!child<Label>("Label4")->isHidden(), !child<TextBox>("LblDescription")->isHidden(),
+                code, example, message->Caption(), exemple->Caption(), child<TextBox>("LblDescription")->Text()};
+}
+
+void TestForm1::load_captionsAndChecks_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QStringList>("captions"); // File, Quit, Language, Print, About, Label2
+    QTest::addColumn<bool>("french");
+    const QStringList fr{"&Fichier", "&Quitter", "&Langue", "&Imprimer...", "&A Propos...", "Exemple"};
+    const QStringList en{"&File", "&Quit", "&Language", "&Print...", "&About...", "Example"};
+    QTest::newRow("1 French") << 1 << fr << true;
+    QTest::newRow("2 English") << 2 << en << false;
+    QTest::newRow("0 none chosen") << 0 << en << false;
+    QTest::newRow("7 other") << 7 << en << false;
+    QTest::newRow("-1 negative") << -1 << en << false;
+}
+
+void TestForm1::load_captionsAndChecks()
+{
+    QFETCH(int, langue);
+    QFETCH(QStringList, captions);
+    QFETCH(bool, french);
+    open(qint16(langue));
+    QCOMPARE(child<QMenu>("mnuFichier")->title(), captions[0]);
+    QCOMPARE(action("mnuQuitter")->text(), captions[1]);
+    QCOMPARE(child<QMenu>("mnulangue")->title(), captions[2]);
+    QCOMPARE(action("mnuimpression")->text(), captions[3]);
+    QCOMPARE(action("mnuApropos")->text(), captions[4]);
+    QCOMPARE(child<Label>("Label2")->Caption(), captions[5]);
+    QCOMPARE(action("mnufrancais")->isChecked(), french);
+    QCOMPARE(action("mnuenglish")->isChecked(), !french);
+
+    // Never changed by the language.
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quillmark v0.1 - By Dorvan"));
+    QCOMPARE(action("mnufrancais")->text(), QStringLiteral("&Francais"));
+    QCOMPARE(action("mnuenglish")->text(), QStringLiteral("&English"));
+    QCOMPARE(child<Label>("Label1")->Caption(), QStringLiteral("Code"));
+    QCOMPARE(child<Label>("Label3")->Caption(), QStringLiteral("Description :"));
+    QCOMPARE(LangueActive, qint16(langue));
+}
+
+void TestForm1::load_showsGeneralInformationOnly_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("French") << 1 << "Cheats warcraft III - infos generales";
+    QTest::newRow("English by default") << 0 << "Cheats warcraft III - global info";
+}
+
+void TestForm1::load_showsGeneralInformationOnly()
+{
+    QFETCH(int, langue);
+    QFETCH(QString, root);
+    open(qint16(langue));
+    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Item(1)->Text(), root);
+    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
+    QVERIFY(tree()->SelectedItem() == nullptr);
+
+    auto* label4 = child<Label>("Label4");
+    QVERIFY(label4->isVisible());
+    QCOMPARE(label4->Caption(), InfoGenerale);
+    QVERIFY(!InfoGenerale.isEmpty());
+    QVERIFY(!child<TextBox>("LblDescription")->isVisible());
+    // The fields stay visible and empty, but all lie under the panel.
+    for (const char* name : {"LblMessage", "LblExemple"}) {
+        QVERIFY(!child<Label>(name)->isHidden());
+        QVERIFY(child<Label>(name)->Caption().isEmpty());
+    }
+    for (const char* name : {"Label1", "Label2", "Label3", "LblMessage", "LblExemple"}) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(!w->isHidden(), name);
+        QVERIFY2(label4->geometry().contains(w->geometry()), name);
+        QVERIFY2(w->parentWidget()->childAt(w->geometry().center()) == label4, name);
+    }
+}
+
+void TestForm1::layout_controlsInTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("TreeView1") << "TreeView1" << QRect(0, 360, 3975, 5295);
+    QTest::newRow("Frame1") << "Frame1" << QRect(4200, 360, 5055, 5295);
+    QTest::newRow("LblMessage") << "LblMessage" << QRect(1200, 480, 3015, 375);
+    QTest::newRow("LblExemple") << "LblExemple" << QRect(1200, 1080, 3015, 375);
+    QTest::newRow("Label1") << "Label1" << QRect(240, 600, 735, 255);
+    QTest::newRow("Label2") << "Label2" << QRect(240, 1200, 735, 255);
+    QTest::newRow("Label3") << "Label3" << QRect(120, 2160, 1695, 255);
+    QTest::newRow("LblDescription") << "LblDescription" << QRect(120, 2640, 4575, 2415);
+    QTest::newRow("Label4") << "Label4" << QRect(120, 360, 4575, 4695);
+}
+
+void TestForm1::layout_controlsInTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    open(0);
+    QCOMPARE(platform::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+}
+
+void TestForm1::layout_clientAreaAndWindow()
+{
+    open(0);
+    QWidget* client = form->centralWidget();
+    QCOMPARE(client->size(), QSize(9345 / 15, 5730 / 15));
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(4185 / 15, 3855 / 15));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(form->minimumSize() != form->maximumSize()); // resizable
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+    // The band above the controls stays empty.
+    for (QWidget* w : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY(w->geometry().top() >= 360 / 15);
+}
+
+void TestForm1::layout_resizeMovesNothing()
+{
+    open(0);
+    QMap<QString, QRect> before;
+    for (const char* name : {"TreeView1", "Frame1", "LblMessage", "LblExemple", "Label1", "Label2", "Label3",
+                             "LblDescription", "Label4"})
+        before[QLatin1String(name)] = child<QWidget>(name)->geometry();
+    for (const QSize size : {form->size() + QSize(300, 200), QSize(200, 150)}) {
+        form->resize(size);
+        QTest::qWait(20);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(child<QWidget>(qPrintable(it.key()))->geometry(), it.value());
+    }
+}
+
+void TestForm1::layout_stackingTabOrderAndFocus()
+{
+    open(0);
+    // Children are painted in list order: the last is on top.
+    QStringList stacking;
+    for (QObject* o : child<QGroupBox>("Frame1")->children())
+        if (qobject_cast<QWidget*>(o))
+            stacking.prepend(o->objectName());
+    QCOMPARE(stacking, (QStringList{"LblDescription", "Label4", "Label3", "Label2", "Label1", "LblMessage",
+                                    "LblExemple"}));
+
+    QStringList tabChain;
+    QWidget* w = tree();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            tabChain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != tree());
+    QCOMPARE(tabChain, (QStringList{"TreeView1", "LblDescription"}));
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
+}
+
+void TestForm1::layout_fontsAndColours()
+{
+    open(0);
+    const QFont message = child<Label>("LblMessage")->font();
+    QCOMPARE(message.pointSizeF(), 9.0);
+    QVERIFY(message.bold());
+    const QFont exemple = child<Label>("LblExemple")->font();
+    QCOMPARE(exemple.pointSizeF(), 9.75);
+    QVERIFY(!exemple.bold());
+    // Arial, or its metric twin where Arial is not installed.
+    for (const QFont& f : {message, exemple})
+        QVERIFY2(f.family() == QLatin1String("Arial") || f.family() == QLatin1String("Liberation Sans"),
+                 qPrintable(f.family()));
+    QCOMPARE(QFontInfo(message).family(), message.family());
+
+    for (const char* name : {"LblMessage", "LblExemple", "Label4"}) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(w->autoFillBackground(), name);
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(w->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    for (const char* name : {"Label1", "Label2", "Label3"})
+        QVERIFY2(!child<QWidget>(name)->autoFillBackground(), name);
+    QCOMPARE(child<Label>("LblMessage")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(child<Label>("LblMessage")->frameShape(), QFrame::Box);
+    QVERIFY(child<Label>("Label4")->wordWrap());
+    QVERIFY(child<Label>("LblMessage")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(child<Label>("LblExemple")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(child<TextBox>("LblDescription")->isReadOnly());
+    QCOMPARE(child<TextBox>("LblDescription")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TestForm1::layout_captionsFitTheirControls()
+{
+    open(0);
+    QList<QPair<const char*, QString>> captions{
+        {"Label1", "Code"}, {"Label2", "Exemple"}, {"Label2", "Example"}, {"Label3", "Description :"}};
+    for (bool french : {true, false}) {
+        french ? RemplirTextesFR() : RemplirTextesEN();
+        for (int i = 1; i <= 30; ++i) {
+            captions.append({"LblMessage", TabCode(i)});
+            captions.append({"LblExemple", TabExemple(i)});
+        }
+    }
+    for (const auto& [name, caption] : captions) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(platform::testing::CaptionFits(w, caption),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), caption)
+                                .arg(platform::testing::CaptionWidth(w, caption))
+                                .arg(platform::testing::CaptionRoom(w))));
+    }
+}
+
+void TestForm1::menus_orderAndCaptions()
+{
+    open(0);
+    const QList<QAction*> bar = form->menuBar()->actions();
+    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar[0], child<QMenu>("mnuFichier")->menuAction());
+    QCOMPARE(bar[1], child<QMenu>("mnulangue")->menuAction());
+    QCOMPARE(bar[2], action("mnuimpression"));
+    QCOMPARE(bar[3], action("mnuApropos"));
+    QVERIFY(action("mnuimpression")->menu() == nullptr);
+    QCOMPARE(child<QMenu>("mnuFichier")->actions(), QList<QAction*>{action("mnuQuitter")});
+    QCOMPARE(child<QMenu>("mnulangue")->actions(), (QList<QAction*>{action("mnufrancais"), action("mnuenglish")}));
+    for (QAction* a : form->findChildren<QAction*>()) {
+        QVERIFY(a->shortcut().isEmpty());
+        QVERIFY(a->isEnabled() && a->isVisible());
+    }
+}
+
+void TestForm1::click_display_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QList<int>>("clicks"); // node indices; 0 = empty space
+    QTest::addColumn<Pane>("expected");
+
+    RemplirTextesEN();
+    const QString en3 = TabDescription(3);
+    const QString en11 = TabDescription(11);
+    const QString en12 = TabDescription(12);
+    RemplirTextesFR();
+    const QString fr3 = TabDescription(3);
+    const QString fr30 = TabDescription(30);
+
+    QTest::newRow("root") << 0 << QList<int>{1} << Pane{true, false, false, false, "", "", ""};
+    QTest::newRow("category") << 0 << QList<int>{11} << Pane{false, true, false, false, "", "", en11};
+    QTest::newRow("entry gold") << 0 << QList<int>{3}
+                                << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
+    QTest::newRow("entry level") << 0 << QList<int>{12}
+                                 << Pane{false, true, true, true, "TravelGate [race] [level]", "TravelGate human 5", en12};
+    QTest::newRow("French entry") << 1 << QList<int>{3}
+                                  << Pane{false, true, true, true, "MarbleDusk [montant]", "MarbleDusk 526", fr3};
+    QTest::newRow("French last entry") << 1 << QList<int>{30}
+                                       << Pane{false, true, true, true, "TheCalmRemain", "TheCalmRemain", fr30};
+    QTest::newRow("entry then root") << 0 << QList<int>{3, 1} << Pane{true, false, false, false, "", "", ""};
+    QTest::newRow("entry then category") << 0 << QList<int>{3, 11} << Pane{false, true, false, false, "", "", en11};
+    QTest::newRow("entry then empty space")
+        << 0 << QList<int>{3, 0} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
+    QTest::newRow("same node twice")
+        << 0 << QList<int>{3, 3} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
+    // Nothing selected: the handler stops before changing anything.
+    QTest::newRow("no node selected") << 0 << QList<int>{0}
+                                      << Pane{true, false, true, true, "", "", "Text1"};
+}
+
+void TestForm1::click_display()
+{
+    QFETCH(int, langue);
+    QFETCH(QList<int>, clicks);
+    QFETCH(Pane, expected);
+    open(qint16(langue));
+    for (int index : clicks) {
+        if (index == 0)
+            clickEmptySpace();
+        else
+            clickNode(index);
+    }
+    const Pane actual = pane();
+    QCOMPARE(actual.info, expected.info);
+    QCOMPARE(actual.description, expected.description);
+    QCOMPARE(actual.code, expected.code);
+    QCOMPARE(actual.example, expected.example);
+    QCOMPARE(actual.message, expected.message);
+    QCOMPARE(actual.exemple, expected.exemple);
+    QCOMPARE(actual.text, expected.text);
+    if (actual.info)
+        QCOMPARE(child<Label>("Label4")->Caption(), InfoGenerale);
+    QVERIFY(!child<Label>("Label3")->isHidden());
+}
+
+void TestForm1::click_keyboardMoveRefreshesOnlyAtNextClick()
+{
+    open(0);
+    clickNode(3);
+    QCOMPARE(pane().message, QStringLiteral("MarbleDusk [amount]"));
+    QTest::keyClick(tree(), Qt::Key_Down);
+    QCOMPARE(tree()->SelectedItem()->Index(), qint16(4));
+    QCOMPARE(pane().message, QStringLiteral("MarbleDusk [amount]"));
+    clickEmptySpace();
+    QCOMPARE(pane().message, QStringLiteral("PlumOnTray [amount]"));
+    QCOMPARE(pane().text, TabDescription(4));
+}
+
+void TestForm1::switch_frenchToEnglishWhileEntryShown()
+{
+    open(1);
+    clickNode(3);
+    action("mnuenglish")->trigger();
+
+    QCOMPARE(LangueActive, qint16(2));
+    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
+    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
+    QVERIFY(tree()->SelectedItem() == nullptr);
+    QCOMPARE(child<QMenu>("mnuFichier")->title(), QStringLiteral("&File"));
+    QCOMPARE(child<Label>("Label2")->Caption(), QStringLiteral("Example"));
+    QVERIFY(action("mnuenglish")->isChecked());
+    QVERIFY(!action("mnufrancais")->isChecked());
+
+    Pane p = pane();
+    QVERIFY(p.info && !p.description);
+    QCOMPARE(child<Label>("Label4")->Caption(), InfoGenerale);
+    QVERIFY(InfoGenerale.startsWith(QStringLiteral("- The codes")));
+    // Left as the last click left them, out of sight under the panel.
+    QCOMPARE(p.message, QStringLiteral("MarbleDusk [montant]"));
+    QVERIFY(p.code && p.example);
+
+    clickEmptySpace(); // nothing selected in the new tree
+    QCOMPARE(pane().message, QStringLiteral("MarbleDusk [montant]"));
+    QVERIFY(pane().info);
+
+    clickNode(3);
+    p = pane();
+    QCOMPARE(p.message, QStringLiteral("MarbleDusk [amount]"));
+    QCOMPARE(p.exemple, QStringLiteral("MarbleDusk 526"));
+    QVERIFY(p.text.startsWith(QStringLiteral("Gives you")));
+}
+
+void TestForm1::switch_sameLanguageRebuildsEverything_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("French again") << 1 << "mnufrancais";
+    QTest::newRow("English again") << 2 << "mnuenglish";
+}
+
+void TestForm1::switch_sameLanguageRebuildsEverything()
+{
+    QFETCH(int, langue);
+    QFETCH(QString, item);
+    open(qint16(langue));
+    clickNode(12);
+    action(qPrintable(item))->trigger();
+    QCOMPARE(LangueActive, qint16(langue));
+    QCOMPARE(tree()->Nodes.Count(), 30);
+    QVERIFY(tree()->SelectedItem() == nullptr);
+    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
+    QVERIFY(pane().info);
+    QVERIFY(!pane().description);
+    QCOMPARE(action("mnufrancais")->isChecked(), langue == 1);
+    QCOMPARE(action("mnuenglish")->isChecked(), langue != 1);
+}
+
+void TestForm1::quit_closesTheWindow()
+{
+    open(0);
+    clickNode(3);
+    action("mnuQuitter")->trigger();
+    QTRY_VERIFY(form.isNull());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

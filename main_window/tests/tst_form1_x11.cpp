@@ -1,0 +1,63 @@
+// The main window on a real X server: what a user's session shows on the console.
+#include "catalogue/Module1.h"
+#include "main_window/Form1.h"
+#include "platform/TreeView.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+QStringList g_messages;
+
+void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg)
+        g_messages << message;
+}
+
+} // namespace
+
+class TestForm1X11 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void normalUse_printsNoWarnings_data();
+    void normalUse_printsNoWarnings();
+};
+
+void TestForm1X11::normalUse_printsNoWarnings_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm1X11::normalUse_printsNoWarnings()
+{
+    QFETCH(int, langue);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    Module1::LangueActive = qint16(langue);
+    QPointer<Form1> form = new Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto* tree = form->findChild<platform::TreeView*>(QStringLiteral("TreeView1"));
+    tree->expandAll();
+    for (int index : {3, 12, 1, 11}) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->Nodes.Item(index)->Item()).center());
+        QTest::qWait(10);
+    }
+    form->findChild<QAction*>(QLatin1String(langue == 1 ? "mnuenglish" : "mnufrancais"))->trigger();
+    form->resize(900, 700);
+    QTest::qWait(50);
+    form->findChild<QAction*>(QStringLiteral("mnuQuitter"))->trigger();
+    QTRY_VERIFY(form.isNull());
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestForm1X11)
+#include "tst_form1_x11.moc"

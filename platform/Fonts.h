@@ -1,0 +1,19 @@
+#pragma once
+// Fonts by the face names the windows were designed with. A face that is not
+// installed is replaced by its installed metric twin (Arial and MS Sans Serif by
+// Liberation Sans), so Qt never has to search for a missing family.
+
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+QFont Font(const QString& face, qreal points, bool bold = false, bool underline = false);
+
+// The windows' default font: MS Sans Serif 8.25 point, or its nearest installed face.
+QFont DefaultWindowFont();
+
+// The installed face that stands for `face`.
+QString InstalledFace(const QString& face);
+
+} // namespace platform

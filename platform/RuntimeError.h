@@ -1,0 +1,43 @@
+#pragma once
+// RuntimeError: a run-time error of the platform, carrying the platform's error
+// number and its usual description. Thrown where the platform would raise an
+// error; callers that trap errors catch it and look at Number().
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class RuntimeError : public std::exception {
+public:
+    enum Code : int {
+        InvalidProcedureCall = 5,
+        Overflow = 6,
+        SubscriptOutOfRange = 9,
+        TypeMismatch = 13,
+        FileNotFound = 53,
+        InputPastEndOfFile = 62,
+        PathFileAccessError = 75,
+        PathNotFound = 76,
+        ObjectVariableNotSet = 91,
+        PrinterError = 482,
+        CancelError = 32755,
+    };
+
+    explicit RuntimeError(int number, QString detail = QString());
+
+    int Number() const noexcept { return m_number; }
+    // The platform's text for the number, followed by the detail when there is one.
+    QString Description() const;
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+    static QString StandardText(int number);
+
+private:
+    int m_number;
+    QString m_detail;
+    std::string m_what;
+};
+
+} // namespace platform

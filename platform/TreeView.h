@@ -1,0 +1,78 @@
+#pragma once
+// TreeView: a tree of nodes addressed by their Index, the 1-based order in which
+// they were added (restarting at 1 after Nodes.Clear()). Click is emitted for every
+// mouse click on the control, on a node or on empty space, once the click has
+// updated the selection; a change of selection alone (keyboard) emits nothing.
+
+#include <QString>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class TreeView;
+
+class Node {
+public:
+    qint16 Index() const { return m_index; }
+    QString Text() const;
+    Node* Parent() const { return m_parent; }
+    QTreeWidgetItem* Item() const { return m_item; }
+
+private:
+    friend class NodeCollection;
+    Node(qint16 index, Node* parent, QTreeWidgetItem* item)
+        : m_index(index), m_parent(parent), m_item(item) {}
+    qint16 m_index;
+    Node* m_parent;
+    QTreeWidgetItem* m_item;
+};
+
+class NodeCollection {
+public:
+    enum Relationship : int { tvwChild = 4 };
+
+    explicit NodeCollection(TreeView& tree) : m_tree(tree) {}
+
+    // With no relative the node is a root; with a relative, relationship tvwChild
+    // makes it the relative's last child. No image list: images are ignored.
+    Node* Add(Node* relative = nullptr, int relationship = 0, const QString& key = QString(),
+              const QString& text = QString(), int image = 0, int selectedImage = 0);
+    void Clear();
+
+    int Count() const { return static_cast<int>(m_nodes.size()); }
+    // 1-based, as Index(); raises SubscriptOutOfRange outside 1..Count().
+    Node* Item(int index) const;
+    Node* FromItem(const QTreeWidgetItem* item) const;
+
+private:
+    TreeView& m_tree;
+    std::vector<std::unique_ptr<Node>> m_nodes;
+};
+
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TreeView(QWidget* parent = nullptr);
+
+    NodeCollection Nodes{*this};
+
+    // The selected node, or nullptr when none is selected.
+    Node* SelectedItem() const;
+
+Q_SIGNALS:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace platform

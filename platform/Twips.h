@@ -1,0 +1,24 @@
+#pragma once
+// Twips: layout measures of the windows, 1440 to the inch. At 96 dpi a logical
+// pixel is 15 twips; Qt scales logical pixels on high-dpi screens, so every
+// measure is converted once, here, and nowhere else.
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+constexpr int TwipsPerPixel = 15;
+
+constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// Places a child control: left and top within its container, then width and height.
+void Place(QWidget* control, int left, int top, int width, int height);
+
+// The rectangle of a widget within its parent, in twips (what the layout tables give).
+QRect GeometryInTwips(const QWidget* control);
+
+} // namespace platform
