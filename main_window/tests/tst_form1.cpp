@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Module1;
@@ -53,6 +54,9 @@ private Q_SLOTS:
     void layout_stackingTabOrderAndFocus();
     void layout_fontsAndColours();
     void layout_captionsFitTheirControls();
+    void layout_whitePanelsKeepBlackTextUnderDarkTheme();
+    void fields_textCanBeSelectedWithTheMouse();
+    void description_showsNewTextFromItsFirstLine();
     void menus_orderAndCaptions();
 
     void click_display_data();
@@ -339,6 +343,53 @@ void TestForm1::layout_captionsFitTheirControls()
                                 .arg(platform::testing::CaptionWidth(w, caption))
                                 .arg(platform::testing::CaptionRoom(w))));
     }
+}
+
+void TestForm1::layout_whitePanelsKeepBlackTextUnderDarkTheme()
+{
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(30, 30, 30));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    open(0);
+    QApplication::setPalette(dark); // a theme change while the window is open
+    for (const char* name : {"LblMessage", "LblExemple", "Label4"}) {
+        const QPalette p = child<QWidget>(name)->palette();
+        QCOMPARE(p.color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(p.color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(p.color(QPalette::Inactive, QPalette::WindowText), QColor(Qt::black));
+    }
+    QApplication::setPalette(original);
+}
+
+void TestForm1::fields_textCanBeSelectedWithTheMouse()
+{
+    open(0);
+    clickNode(3);
+    for (const char* name : {"LblMessage", "LblExemple"}) {
+        auto* field = child<Label>(name);
+        const int y = field->height() / 2;
+        QTest::mousePress(field, Qt::LeftButton, {}, QPoint(2, y));
+        QTest::mouseMove(field, QPoint(field->width() - 2, y));
+        QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 2, y));
+        QCOMPARE(field->selectedText(), field->Caption());
+    }
+}
+
+void TestForm1::description_showsNewTextFromItsFirstLine()
+{
+    open(0);
+    clickNode(12);
+    auto* box = child<TextBox>("LblDescription");
+    QScrollBar* bar = box->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0); // the level text does not fit
+    bar->setValue(bar->maximum());
+    clickNode(12);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(box->isReadOnly());
 }
 
 void TestForm1::menus_orderAndCaptions()
