@@ -33,7 +33,13 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
 
 QFont DefaultWindowFont()
 {
-    return Font(QStringLiteral("MS Sans Serif"), 8.25);
+    const QString face = InstalledFace(QStringLiteral("MS Sans Serif"));
+    QFont font = Font(face, 8.25);
+    // Liberation Sans runs about 3% wider than MS Sans Serif, which the windows were
+    // laid out with; narrowing it by as much keeps every fixed caption within its control.
+    if (face != QLatin1String("MS Sans Serif"))
+        font.setStretch(97);
+    return font;
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ namespace platform {
 
 QFont Font(const QString& face, qreal points, bool bold = false, bool underline = false);
 
-// The windows' default font: MS Sans Serif 8.25 point, or its nearest installed face.
+// The windows' default font: MS Sans Serif 8.25 point, or its nearest installed face
+// narrowed to MS Sans Serif's widths.
 QFont DefaultWindowFont();
 
 // The installed face that stands for `face`.
