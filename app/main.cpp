@@ -1,5 +1,5 @@
-#include "main_window/Form1.h"
 #include "platform/Display.h"
+#include "startup/Langue.h"
 
 #include <QApplication>
 
@@ -12,7 +12,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    QApplication app(argc, argv);
-    (new Form1)->show();
+    // Quillmark takes no command line: the toolkit sees the program name only.
+    int arguments = argc > 0 ? 1 : 0;
+    QApplication app(arguments, argv);
+    // The chooser's load runs as it is shown; with a language remembered it opens
+    // the main window instead and is never drawn.
+    (new Langue)->show();
     return app.exec();
 }

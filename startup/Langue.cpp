@@ -1,0 +1,211 @@
+#include "startup/Langue.h"
+
+#include "catalogue/Module1.h"
+#include "catalogue/ProgramIcon.h"
+#include "main_window/Form1.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/RuntimeError.h"
+#include "platform/SystemColors.h"
+#include "platform/Twips.h"
+#include "startup/PreferenceFile.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <optional>
+
+using namespace Module1;
+using platform::Place;
+using platform::TwipsToPixels;
+
+namespace {
+
+template <typename T>
+T* Named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
+{
+    auto* label = Named(new platform::Label(parent), name);
+    label->setCaption(caption);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    platform::SetSystemBackColor(label, systemColor);
+    return label;
+}
+
+QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = Named(new QPushButton(caption, parent), name);
+    platform::SetBackColor(button, QColor(192, 192, 255));
+    // Enter chooses the language of the button that has the focus.
+    button->setAutoDefault(true);
+    return button;
+}
+
+// A thin rule between two points of the client area, in twips.
+QFrame* Rule(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
+{
+    auto* line = Named(new QFrame(parent), name);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    if (y1 == y2) {
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(TwipsToPixels(x1), TwipsToPixels(y1), TwipsToPixels(x2 - x1), 1);
+    } else {
+        line->setFrameShape(QFrame::VLine);
+        line->setGeometry(TwipsToPixels(x1), TwipsToPixels(y1), 1, TwipsToPixels(y2 - y1));
+    }
+    return line;
+}
+
+// The language could not be stored: say so once, in the language just chosen, over
+// the main window that opened all the same.
+void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const platform::RuntimeError& error)
+{
+    // The system's own words, without the platform's general text for the number.
+    const QString general = platform::RuntimeError::StandardText(error.Number()) + QStringLiteral(": ");
+    QString reason = error.Description();
+    if (reason.startsWith(general) && reason.size() > general.size())
+        reason = reason.mid(general.size());
+    const QString text = langue == 1
+        ? QStringLiteral("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
+        : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmark"), text, QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("AvertissementLangue"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->show();
+}
+
+} // namespace
+
+Langue::Langue(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Langue"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
+    setWindowIcon(ProgramIcon());
+    setFont(platform::DefaultWindowFont());
+    platform::SetSystemBackColor(this, platform::TitleBarText);
+
+    CreateControls();
+
+    // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
+    setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
+    setFixedSize(TwipsToPixels(5040), TwipsToPixels(2955));
+}
+
+void Langue::CreateControls()
+{
+    Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
+    Place(Command1, 960, 480, 3015, 615);
+    Command2 = LanguageButton(this, "Command2", QStringLiteral("&English"));
+    Place(Command2, 960, 1320, 3015, 615);
+
+    Check1 = Named(new QCheckBox(this), "Check1");
+    platform::SetBackColor(Check1, QColor(Qt::white));
+    Place(Check1, 840, 2400, 255, 255);
+
+    Label1 = CaptionLabel(this, "Label1", QStringLiteral("Se souvenir de la langue la prochaine fois/"),
+                          platform::TitleBarText);
+    Place(Label1, 1200, 2400, 3375, 255);
+    Label2 = CaptionLabel(this, "Label2", QStringLiteral("Remember language next time"), platform::TitleBarText);
+    Place(Label2, 1200, 2640, 2895, 255);
+    Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), platform::HighlightText);
+    Place(Label3, 1440, 120, 2175, 255);
+
+    Picture1 = Named(new QLabel(this), "Picture1");
+    platform::SetSystemBackColor(Picture1, platform::TitleBarText);
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setPixmap(ProgramIcon().pixmap(QSize(16, 16)));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Place(Picture1, 120, 2520, 255, 255);
+
+    Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
+    Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
+
+    // Label1 lies over the 15 twips it shares with Label2.
+    Label1->raise();
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Check1);
+    setTabOrder(Check1, Picture1);
+    Command1->setFocus();
+
+    connect(Check1, &QCheckBox::toggled, this, &Langue::Check1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Langue::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Langue::Command2_Click);
+}
+
+void Langue::setVisible(bool visible)
+{
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        Form_Load();
+        if (m_unloaded)
+            return; // handed over to Form1 before anything was drawn
+    }
+    QWidget::setVisible(visible);
+}
+
+void Langue::Form_Load()
+{
+    try {
+        LangueActive = LireLangue();
+    } catch (const platform::RuntimeError&) {
+        // A lang.dat that cannot be created, read or understood remembers nothing:
+        // ask, and leave the file as it is.
+        return;
+    }
+    if (LangueActive != 0) {
+        (new Form1)->show();
+        m_unloaded = true;
+        close();
+    }
+}
+
+void Langue::Check1_Click()
+{
+    SeSouvenir = Check1->checkState() == Qt::Checked;
+}
+
+void Langue::Command1_Click()
+{
+    Choisir(1);
+}
+
+void Langue::Command2_Click()
+{
+    Choisir(2);
+}
+
+void Langue::Choisir(qint16 langue)
+{
+    LangueActive = langue;
+    QString failedPath;
+    std::optional<platform::RuntimeError> failure;
+    if (SeSouvenir) {
+        const QString path = CheminFichierLangue();
+        try {
+            EcrireLangue(path, langue);
+        } catch (const platform::RuntimeError& error) {
+            failedPath = path;
+            failure = error;
+        }
+    }
+    auto* form = new Form1;
+    form->show();
+    if (failure)
+        AvertirEchec(form, langue, failedPath, *failure);
+    close();
+}

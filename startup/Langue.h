@@ -1,0 +1,49 @@
+#pragma once
+// The start-up window: opens the main window in the remembered language, or asks
+// for one and can remember it in lang.dat.
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Label;
+} // namespace platform
+
+class Langue : public QWidget {
+    Q_OBJECT
+public:
+    // Deleted when closed. Its load runs when it is first shown, before anything is
+    // drawn; when a language is remembered the load opens Form1 and closes the
+    // chooser, so show() then leaves it hidden for good.
+    explicit Langue(QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
+
+private Q_SLOTS:
+    void Check1_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    void CreateControls();
+    void Form_Load();
+    void Choisir(qint16 langue);
+
+    bool SeSouvenir = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    platform::Label* Label1 = nullptr;
+    platform::Label* Label2 = nullptr;
+    platform::Label* Label3 = nullptr;
+    QLabel* Picture1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+};

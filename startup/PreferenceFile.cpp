@@ -1,0 +1,50 @@
+#include "startup/PreferenceFile.h"
+
+#include "platform/App.h"
+#include "platform/Conversion.h"
+#include "platform/FileAttributes.h"
+#include "platform/RuntimeError.h"
+#include "platform/SequentialFile.h"
+
+#include <QDir>
+
+namespace Module1 {
+
+QString CheminFichierLangue()
+{
+    QString folder = platform::App::Path();
+    // At the root the folder already ends in the separator.
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder + QStringLiteral("lang.dat");
+}
+
+qint16 LireLangue()
+{
+    const QString path = CheminFichierLangue();
+    if (!FichierExiste(path))
+        EcrireLangue(path, 0);
+
+    platform::InputFile file(path);
+    const QString line = file.LineInput();
+    file.Close();
+    return platform::CInt(line);
+}
+
+bool FichierExiste(QString path)
+{
+    try {
+        return (platform::GetAttr(path) & platform::vbDirectory) == 0;
+    } catch (const platform::RuntimeError&) {
+        return false;
+    }
+}
+
+void EcrireLangue(QString path, qint16 value)
+{
+    platform::OutputFile file(path);
+    file.Print(value);
+    file.Close();
+}
+
+} // namespace Module1

@@ -1,0 +1,601 @@
+#include "catalogue/Module1.h"
+#include "platform/App.h"
+#include "platform/Label.h"
+#include "platform/Twips.h"
+#include "platform/testing/CaptionFit.h"
+#include "platform/testing/Unprivileged.h"
+#include "startup/Langue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Module1::LangueActive;
+using platform::App;
+
+namespace {
+
+const QByteArray Missing = "<missing>";
+const QByteArray Zero(" 0 \r\n");
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return Missing;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QList<QWidget*> TopLevels(const char* name)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            found.append(w);
+    return found;
+}
+
+QMainWindow* TheForm1()
+{
+    const QList<QWidget*> forms = TopLevels("Form1");
+    return forms.size() == 1 ? qobject_cast<QMainWindow*>(forms.first()) : nullptr;
+}
+
+void DeleteLater()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every event by which a window gets on screen or is drawn.
+class DrawSpy : public QObject {
+public:
+    explicit DrawSpy(QObject* target) : m_target(target) { qApp->installEventFilter(this); }
+    ~DrawSpy() override { qApp->removeEventFilter(this); }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool ours = watched == m_target
+                          || (m_target && static_cast<QWidget*>(m_target.data())->windowHandle() == watched)
+                          || (m_target && watched->parent() == m_target && watched->isWidgetType());
+        if (ours) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::ShowToParent:
+            case QEvent::Paint:
+            case QEvent::Expose:
+            case QEvent::UpdateRequest:
+            case QEvent::WinIdChange:
+                events << QStringLiteral("%1 on %2").arg(int(event->type())).arg(watched->objectName());
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_target;
+};
+
+} // namespace
+
+class TestLangue : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layout_window();
+    void layout_controlsInTwips_data();
+    void layout_controlsInTwips();
+    void layout_captionsColoursAndLook();
+    void layout_captionsFitTheirControls();
+    void keyboard_tabOrderAndFocus();
+    void keyboard_accessKeys_data();
+    void keyboard_accessKeys();
+
+    void firstStart_asksWithTheBoxUnchecked();
+    void choose_data();
+    void choose();
+    void captionLabels_doNotToggleTheBox();
+    void closeBox_endsWithoutMainWindow();
+    void remembered_opensForm1WithoutDrawingTheChooser_data();
+    void remembered_opensForm1WithoutDrawingTheChooser();
+    void menuSwitch_leavesTheFileUnchanged();
+
+    void badFile_asksAndKeepsTheBytes_data();
+    void badFile_asksAndKeepsTheBytes();
+    void unusableFile_asksAndKeepsTheBytes_data();
+    void unusableFile_asksAndKeepsTheBytes();
+    void writeFails_opensForm1AndWarns_data();
+    void writeFails_opensForm1AndWarns();
+
+private:
+    QString langDat() const { return m_dir->filePath(QStringLiteral("lang.dat")); }
+    QPointer<Langue> start();
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = m_langue ? m_langue->findChild<T*>(QLatin1String(name)) : nullptr;
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    // Form1 is the one window left, open in the given language, and the chooser is gone.
+    bool mainWindowOnlyIn(qint16 langue);
+    void writeFailure(bool permissions);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QPointer<Langue> m_langue;
+};
+
+void TestLangue::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    App::SetPathForTesting(m_dir->path());
+    LangueActive = 0;
+}
+
+void TestLangue::cleanup()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("Langue"))
+            windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+    DeleteLater();
+    App::SetPathForTesting(QString());
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
+}
+
+QPointer<Langue> TestLangue::start()
+{
+    m_langue = new Langue;
+    m_langue->show();
+    return m_langue;
+}
+
+bool TestLangue::mainWindowOnlyIn(qint16 langue)
+{
+    DeleteLater();
+    QMainWindow* form = TheForm1();
+    if (!m_langue.isNull() || !TopLevels("Langue").isEmpty() || !form || !form->isVisible())
+        return false;
+    const bool french = form->findChild<QAction*>(QStringLiteral("mnufrancais"))->isChecked();
+    return LangueActive == langue && french == (langue == 1);
+}
+
+void TestLangue::layout_window()
+{
+    start();
+    QVERIFY(m_langue->isVisible());
+    QCOMPARE(m_langue->windowTitle(), QStringLiteral("Welcome to Quillmark v0.1"));
+    QCOMPARE(m_langue->geometry(), QRect(416, 254, 336, 197)); // 6240, 3810, 5040 x 2955 twips
+    QCOMPARE(m_langue->minimumSize(), m_langue->maximumSize());
+    const Qt::WindowFlags flags = m_langue->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!m_langue->windowIcon().isNull());
+    for (int size : {16, 32, 48})
+        QVERIFY(m_langue->windowIcon().availableSizes().contains(QSize(size, size)));
+    QCOMPARE(m_langue->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(m_langue->autoFillBackground());
+}
+
+void TestLangue::layout_controlsInTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Command1") << "Command1" << QRect(960, 480, 3015, 615);
+    QTest::newRow("Command2") << "Command2" << QRect(960, 1320, 3015, 615);
+    QTest::newRow("Check1") << "Check1" << QRect(840, 2400, 255, 255);
+    QTest::newRow("Label1") << "Label1" << QRect(1200, 2400, 3375, 255);
+    QTest::newRow("Label2") << "Label2" << QRect(1200, 2640, 2895, 255);
+    QTest::newRow("Label3") << "Label3" << QRect(1440, 120, 2175, 255);
+    QTest::newRow("Picture1") << "Picture1" << QRect(120, 2520, 255, 255);
+    QTest::newRow("Line1 across the width") << "Line1" << QRect(0, 2280, 5040, 15);
+    QTest::newRow("Line2 past the bottom") << "Line2" << QRect(600, 2280, 15, 720);
+}
+
+void TestLangue::layout_controlsInTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    start();
+    QWidget* w = child<QWidget>(name.toLatin1().constData());
+    // Twips round down to whole pixels, 15 to a pixel.
+    const QRect expected(twips.x() / 15 * 15, twips.y() / 15 * 15, twips.width() / 15 * 15,
+                         twips.height() / 15 * 15);
+    const QRect actual = platform::GeometryInTwips(w);
+    QCOMPARE(actual, expected);
+    QVERIFY(w->isVisible());
+}
+
+void TestLangue::layout_captionsColoursAndLook()
+{
+    start();
+    const QColor lightBlue(192, 192, 255);
+    for (const char* name : {"Command1", "Command2"}) {
+        auto* button = child<QPushButton>(name);
+        QCOMPARE(button->palette().color(QPalette::Button), lightBlue);
+        QVERIFY(!button->isFlat());
+    }
+    QCOMPARE(child<QPushButton>("Command1")->text(), QStringLiteral("&Francais"));
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("&English"));
+
+    auto* box = child<QCheckBox>("Check1");
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(Qt::white));
+
+    const QList<QPair<const char*, QString>> labels{
+        {"Label1", "Se souvenir de la langue la prochaine fois/"},
+        {"Label2", "Remember language next time"},
+        {"Label3", "-- Program made by Dorvan --"}};
+    for (const auto& [name, caption] : labels) {
+        auto* label = child<platform::Label>(name);
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(label->font(), m_langue->font());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    auto* picture = child<QLabel>("Picture1");
+    QVERIFY(!picture->pixmap().isNull());
+    QCOMPARE(picture->frameShape(), QFrame::NoFrame);
+    QCOMPARE(picture->palette().color(QPalette::Window), QColor(Qt::white));
+
+    for (const char* name : {"Line1", "Line2"}) {
+        auto* line = child<QFrame>(name);
+        QCOMPARE(line->frameShadow(), QFrame::Plain);
+        QCOMPARE(line->lineWidth(), 1);
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    QCOMPARE(child<QFrame>("Line1")->frameShape(), QFrame::HLine);
+    QCOMPARE(child<QFrame>("Line2")->frameShape(), QFrame::VLine);
+}
+
+void TestLangue::layout_captionsFitTheirControls()
+{
+    start();
+    const QList<QPair<const char*, QString>> captions{
+        {"Command1", "Francais"}, {"Command2", "English"},
+        {"Label1", "Se souvenir de la langue la prochaine fois/"},
+        {"Label2", "Remember language next time"},
+        {"Label3", "-- Program made by Dorvan --"}};
+    for (const auto& [name, caption] : captions) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(platform::testing::CaptionFits(w, caption),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), caption)
+                                .arg(platform::testing::CaptionWidth(w, caption))
+                                .arg(platform::testing::CaptionRoom(w))));
+    }
+}
+
+void TestLangue::keyboard_tabOrderAndFocus()
+{
+    start();
+    QApplication::setActiveWindow(m_langue);
+    QVERIFY(QTest::qWaitForWindowActive(m_langue));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Command1"));
+    const QStringList order{"Command2", "Check1", "Picture1", "Command1"};
+    for (const QString& next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+}
+
+void TestLangue::keyboard_accessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("langue");
+    QTest::newRow("Alt+F French") << int(Qt::Key_F) << 1;
+    QTest::newRow("Alt+E English") << int(Qt::Key_E) << 2;
+}
+
+void TestLangue::keyboard_accessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, langue);
+    start();
+    QApplication::setActiveWindow(m_langue);
+    QVERIFY(QTest::qWaitForWindowActive(m_langue));
+    // Space on the focused box ticks it, as the mouse does.
+    child<QCheckBox>("Check1")->setFocus();
+    QTest::keyClick(child<QCheckBox>("Check1"), Qt::Key_Space);
+    QTest::keyClick(m_langue, Qt::Key(key), Qt::AltModifier);
+    // A button pressed by its access key shows itself pressed a moment, then clicks.
+    QTRY_VERIFY(mainWindowOnlyIn(qint16(langue)));
+    QCOMPARE(Bytes(langDat()), QStringLiteral(" %1 \r\n").arg(langue).toLatin1());
+}
+
+void TestLangue::firstStart_asksWithTheBoxUnchecked()
+{
+    start();
+    QVERIFY(m_langue->isVisible());
+    QVERIFY(!child<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(Bytes(langDat()), Zero);
+    QCOMPARE(int(LangueActive), 0);
+    QVERIFY(TopLevels("Form1").isEmpty());
+}
+
+void TestLangue::choose_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("ticks"); // mouse clicks on the box before the button
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("nextStartAsks");
+    QTest::newRow("Francais, box unchecked") << "Command1" << 0 << 1 << Zero << true;
+    QTest::newRow("English, box unchecked") << "Command2" << 0 << 2 << Zero << true;
+    QTest::newRow("box ticked, Francais") << "Command1" << 1 << 1 << QByteArray(" 1 \r\n") << false;
+    QTest::newRow("box ticked, English") << "Command2" << 1 << 2 << QByteArray(" 2 \r\n") << false;
+    QTest::newRow("box ticked and unticked, English") << "Command2" << 2 << 2 << Zero << true;
+    QTest::newRow("box ticked thrice, Francais") << "Command1" << 3 << 1 << QByteArray(" 1 \r\n") << false;
+}
+
+void TestLangue::choose()
+{
+    QFETCH(QString, button);
+    QFETCH(int, ticks);
+    QFETCH(int, langue);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, nextStartAsks);
+    start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_langue));
+    auto* box = child<QCheckBox>("Check1");
+    for (int i = 0; i < ticks; ++i)
+        QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(box->isChecked(), ticks % 2 == 1);
+    QTest::mouseClick(child<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(qint16(langue)));
+    QCOMPARE(Bytes(langDat()), file);
+    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+
+    // The next start of the program.
+    delete TheForm1();
+    LangueActive = 0;
+    start();
+    QCOMPARE(m_langue && m_langue->isVisible(), nextStartAsks);
+    if (!nextStartAsks)
+        QVERIFY(mainWindowOnlyIn(qint16(langue)));
+}
+
+void TestLangue::captionLabels_doNotToggleTheBox()
+{
+    start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_langue));
+    auto* box = child<QCheckBox>("Check1");
+    for (bool ticked : {false, true}) {
+        if (ticked)
+            QTest::mouseClick(box, Qt::LeftButton);
+        for (const char* name : {"Label1", "Label2"}) {
+            QTest::mouseClick(child<QWidget>(name), Qt::LeftButton);
+            QCOMPARE(box->isChecked(), ticked);
+        }
+    }
+    QTest::mouseClick(box, Qt::LeftButton); // unticked again
+    QTest::mouseClick(child<QWidget>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(2));
+    QCOMPARE(Bytes(langDat()), Zero);
+}
+
+void TestLangue::closeBox_endsWithoutMainWindow()
+{
+    start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_langue));
+    QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(m_langue->close());
+    DeleteLater();
+    QVERIFY(m_langue.isNull());
+    QVERIFY(TopLevels("Form1").isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(int(LangueActive), 0);
+    QCOMPARE(Bytes(langDat()), Zero);
+}
+
+void TestLangue::remembered_opensForm1WithoutDrawingTheChooser_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("langue");
+    QTest::newRow("1 French") << QByteArray(" 1 \r\n") << 1;
+    QTest::newRow("2 English") << QByteArray(" 2 \r\n") << 2;
+    QTest::newRow("7 English") << QByteArray(" 7 \r\n") << 7;
+    QTest::newRow("-1 English") << QByteArray("-1 \r\n") << -1;
+}
+
+void TestLangue::remembered_opensForm1WithoutDrawingTheChooser()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, langue);
+    QVERIFY(Put(langDat(), file));
+    auto* chooser = new Langue;
+    m_langue = chooser;
+    DrawSpy spy(chooser);
+    chooser->show();
+    // No platform window was ever made for the chooser, and nothing of it was shown.
+    QVERIFY(!m_langue.isNull());
+    QVERIFY(!chooser->isVisible());
+    QVERIFY(chooser->windowHandle() == nullptr);
+    QVERIFY(!chooser->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(TheForm1() && TheForm1()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(TheForm1()));
+    QVERIFY2(spy.events.isEmpty(), qPrintable(spy.events.join(QLatin1String(", "))));
+    QVERIFY(mainWindowOnlyIn(qint16(langue)));
+    QCOMPARE(int(LangueActive), langue);
+    QCOMPARE(Bytes(langDat()), file);
+}
+
+void TestLangue::menuSwitch_leavesTheFileUnchanged()
+{
+    for (const QByteArray& file : {QByteArray(" 1 \r\n"), Zero}) {
+        QVERIFY(Put(langDat(), file));
+        LangueActive = 0;
+        start();
+        if (m_langue && m_langue->isVisible())
+            QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(mainWindowOnlyIn(1));
+        TheForm1()->findChild<QAction*>(QStringLiteral("mnuenglish"))->trigger();
+        QCOMPARE(int(LangueActive), 2);
+        TheForm1()->findChild<QAction*>(QStringLiteral("mnufrancais"))->trigger();
+        QCOMPARE(Bytes(langDat()), file);
+        delete TheForm1();
+    }
+}
+
+void TestLangue::badFile_asksAndKeepsTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("file"); // Missing: a directory named lang.dat
+    QTest::newRow("0-byte file") << QByteArray();
+    QTest::newRow("blank line") << QByteArray("  \r\n");
+    QTest::newRow("abc") << QByteArray("abc\r\n");
+    QTest::newRow("NUL byte") << QByteArray("\0001\r\n", 4);
+    QTest::newRow("out of range") << QByteArray("40000\r\n");
+    QTest::newRow("directory named lang.dat") << Missing;
+}
+
+void TestLangue::badFile_asksAndKeepsTheBytes()
+{
+    QFETCH(QByteArray, file);
+    if (file == Missing)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
+    else
+        QVERIFY(Put(langDat(), file));
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QCOMPARE(int(LangueActive), 0);
+    QVERIFY(TopLevels("Form1").isEmpty());
+    // The program stays usable: a language can be chosen.
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(1));
+    if (file == Missing)
+        QVERIFY(QFileInfo(langDat()).isDir());
+    else
+        QCOMPARE(Bytes(langDat()), file);
+    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestLangue::unusableFile_asksAndKeepsTheBytes_data()
+{
+    QTest::addColumn<bool>("unreadable"); // else: no file, folder not writable
+    QTest::newRow("unreadable lang.dat") << true;
+    QTest::newRow("missing lang.dat, folder not writable") << false;
+}
+
+void TestLangue::unusableFile_asksAndKeepsTheBytes()
+{
+    if (platform::testing::RanAgainUnprivileged())
+        return;
+    QFETCH(bool, unreadable);
+    if (unreadable) {
+        QVERIFY(Put(langDat(), " 1 \r\n"));
+        QVERIFY(QFile::setPermissions(langDat(), QFile::WriteOwner));
+    } else {
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QCOMPARE(int(LangueActive), 0);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(2));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (unreadable) {
+        QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Bytes(langDat()), QByteArray(" 1 \r\n"));
+    }
+    QCOMPARE(Entries(m_dir->path()), unreadable ? QStringList{"lang.dat"} : QStringList());
+}
+
+void TestLangue::writeFails_opensForm1AndWarns_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("langue");
+    QTest::newRow("read-only lang.dat, English") << "read-only file" << 2;
+    QTest::newRow("folder not writable, French") << "read-only folder" << 1;
+    QTest::newRow("directory named lang.dat, English") << "directory" << 2;
+}
+
+void TestLangue::writeFails_opensForm1AndWarns()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, langue);
+    const bool permissions = cause != QLatin1String("directory");
+    if (permissions && platform::testing::RanAgainUnprivileged())
+        return;
+
+    if (permissions)
+        QVERIFY(Put(langDat(), Zero));
+    start(); // the chooser asks, then the cause appears before the user chooses
+    QVERIFY(m_langue && m_langue->isVisible());
+    if (cause == QLatin1String("read-only file"))
+        QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner));
+    else if (cause == QLatin1String("read-only folder"))
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    else {
+        QVERIFY(QFile::remove(langDat()));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
+    }
+
+    QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(langue == 1 ? "Command1" : "Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(qint16(langue)));
+
+    auto* box = TheForm1()->findChild<QMessageBox*>(QStringLiteral("AvertissementLangue"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    const QString text = box->text();
+    QVERIFY2(text.contains(langDat()), qPrintable(text));
+    QVERIFY2(text.startsWith(langue == 1 ? QStringLiteral("La langue n'a pas pu être mémorisée")
+                                         : QStringLiteral("The language could not be remembered")),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QLatin1String(").")) && text.count(QLatin1String(". ")) == 0, qPrintable(text));
+    const QString reason = text.mid(text.indexOf(QLatin1Char('(')) + 1);
+    QVERIFY2(reason.size() > 3, qPrintable(text));
+    box->close();
+
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (permissions)
+        QCOMPARE(Bytes(langDat()), Zero);
+    else
+        QVERIFY(QFileInfo(langDat()).isDir());
+    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+QTEST_MAIN(TestLangue)
+#include "tst_langue.moc"
