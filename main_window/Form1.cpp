@@ -9,6 +9,7 @@
 #include "platform/TextBox.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
+#include "printing/Form4.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -233,6 +234,10 @@ void Form1::ChangerLangue()
 
 void Form1::mnuimpression_Click()
 {
+    // Modal without an owner: the main window takes no input until the preview closes,
+    // and the preview deletes itself when it does.
+    auto* preview = new Form4;
+    preview->exec();
 }
 
 void Form1::mnuApropos_Click()

@@ -1,0 +1,51 @@
+#pragma once
+// CommonDialog: the system Print dialog over QPrintDialog, on the program's printer
+// (Printer::System()), modal over its owner window. Flags use the print dialog's bits
+// (1 selection preselected, 2 page range preselected, 4 no selection option, 8 no
+// page-range option); a confirmed dialog writes the user's choices into the printer and
+// the chosen range back into Flags. ShowPrinter() returns when the user confirms; on a
+// cancel it raises CancelError (32755) if CancelError() is set, and returns otherwise.
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <functional>
+
+class QPrintDialog;
+class QWidget;
+
+namespace platform {
+
+class CommonDialog : public QObject {
+    Q_OBJECT
+public:
+    enum PrinterFlag : qint32 {
+        cdlPDAllPages = 0x0,
+        cdlPDSelection = 0x1,
+        cdlPDPageNums = 0x2,
+        cdlPDNoSelection = 0x4,
+        cdlPDNoPageNums = 0x8,
+    };
+
+    explicit CommonDialog(QWidget* owner);
+
+    bool CancelError() const { return m_cancelError; }
+    void setCancelError(bool cancelError) { m_cancelError = cancelError; }
+
+    qint32 Flags() const { return m_flags; }
+    void setFlags(qint32 flags) { m_flags = flags; }
+
+    void ShowPrinter();
+
+    // Stands in for the user: given the dialog as it would open (options and range set,
+    // not shown), answers true to confirm or false to cancel. Empty: the real dialog.
+    using Answer = std::function<bool(QPrintDialog& dialog)>;
+    static void setAnswerForTesting(Answer answer);
+
+private:
+    QWidget* m_owner;
+    bool m_cancelError = false;
+    qint32 m_flags = 0;
+};
+
+} // namespace platform

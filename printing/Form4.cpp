@@ -1,0 +1,100 @@
+#include "printing/Form4.h"
+
+#include "catalogue/Module1.h"
+#include "catalogue/ProgramIcon.h"
+#include "platform/CommonDialog.h"
+#include "platform/Fonts.h"
+#include "platform/RichTextBox.h"
+#include "platform/Twips.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+using namespace Module1;
+using platform::Place;
+using platform::TwipsToPixels;
+
+namespace {
+
+template <typename T>
+T* Named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QPushButton* CommandButton(QWidget* parent, const char* name)
+{
+    auto* button = Named(new QPushButton(parent), name);
+    // Neither button answers Enter or Escape from elsewhere in the window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form4::Form4(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // An ordinary window with its own task-bar button, not a dialog frame.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+    setFont(platform::DefaultWindowFont());
+
+    CreateControls();
+    // Client area 10485 x 7410 twips at 3150, 2520 on the screen.
+    setGeometry(TwipsToPixels(3150), TwipsToPixels(2520), TwipsToPixels(10485), TwipsToPixels(7410));
+
+    Form_Load();
+}
+
+void Form4::CreateControls()
+{
+    RichTextBox1 = Named(new platform::RichTextBox(this), "RichTextBox1");
+    Place(RichTextBox1, 120, 240, 8895, 6975);
+    // The user reads and selects the document; what is printed is what was composed.
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichTextBox1->setTabChangesFocus(true);
+
+    Command1 = CommandButton(this, "Command1");
+    Place(Command1, 9240, 600, 1095, 375);
+    Command2 = CommandButton(this, "Command2");
+    Place(Command2, 9240, 1080, 1095, 375);
+
+    CommonDialog1 = Named(new platform::CommonDialog(this), "CommonDialog1");
+
+    setTabOrder(RichTextBox1, Command1);
+    setTabOrder(Command1, Command2);
+    RichTextBox1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+}
+
+void Form4::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Not a cancel button: Escape leaves the preview open.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses a button only when that button has the focus.
+        if (focusWidget() == Command1 || focusWidget() == Command2)
+            static_cast<QPushButton*>(focusWidget())->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void Form4::Command2_Click()
+{
+    close();
+}

@@ -1,0 +1,65 @@
+// The composition of the preview's document from the catalogue.
+#include "printing/Form4.h"
+
+#include "catalogue/Module1.h"
+#include "platform/RichTextBox.h"
+
+#include <QPushButton>
+
+using namespace Module1;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+void Form4::Form_Load()
+{
+    if (LangueActive == 1) {
+        Command1->setText(QStringLiteral("&Imprimer..."));
+        Command2->setText(QStringLiteral("&Annuler"));
+        setWindowTitle(QString::fromUtf8("Aperçu avant impression..."));
+    } else {
+        Command1->setText(QStringLiteral("&Print..."));
+        Command2->setText(QStringLiteral("&Cancel"));
+        setWindowTitle(QStringLiteral("Print preview..."));
+    }
+
+    RichTextBox1->setSelFontSize(12);
+    RichTextBox1->setSelAlignment(platform::RichTextBox::rtfCenter);
+    RichTextBox1->setSelBold(true);
+    RichTextBox1->setSelText(QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan") + CrLf);
+    // The caret stands in the empty paragraph after the heading: only the heading is centred.
+    RichTextBox1->setSelAlignment(platform::RichTextBox::rtfLeft);
+
+    AjouterNormal(CrLf + CrLf + CrLf + InfoGenerale, 8);
+
+    for (int i = 1; i <= 30; ++i) {
+        // The root has no code but takes the entry form all the same.
+        if (!TabCode(i).isEmpty() || i == 1) {
+            AjouterGras(CrLf + TabCode(i) + QStringLiteral(" : "), 8);
+            AjouterNormal(CrLf + TabDescription(i), 8);
+        } else {
+            AjouterGras(CrLf + CrLf + TabDescription(i) + CrLf, 10);
+        }
+    }
+
+    // Nothing selected: a Print straight away prints the whole document.
+    RichTextBox1->setSelStart(0);
+    RichTextBox1->setSelLength(0);
+}
+
+void Form4::AjouterGras(QString Texte, const qint16& Taille)
+{
+    RichTextBox1->setSelFontSize(Taille);
+    RichTextBox1->setSelBold(true);
+    RichTextBox1->setSelText(Texte);
+}
+
+void Form4::AjouterNormal(QString Texte, const qint16& Taille)
+{
+    RichTextBox1->setSelFontSize(Taille);
+    RichTextBox1->setSelBold(false);
+    RichTextBox1->setSelText(Texte);
+}

@@ -1,0 +1,713 @@
+// The print preview: its window, the composed document and the Print command.
+#include "catalogue/Layout.h"
+#include "catalogue/Module1.h"
+#include "platform/CommonDialog.h"
+#include "platform/Printer.h"
+#include "platform/RichTextBox.h"
+#include "platform/Twips.h"
+#include "platform/testing/CaptionFit.h"
+#include "platform/testing/PdfText.h"
+#include "printing/Form4.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+using namespace Module1;
+using platform::CommonDialog;
+using platform::RichTextBox;
+using platform::testing::ReadPdf;
+using platform::testing::WithoutBlanks;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Heading = QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan");
+
+// One piece of text with one formatting, as the document holds it.
+struct Run {
+    QString text;
+    double size;
+    bool bold;
+    bool operator==(const Run& o) const { return text == o.text && size == o.size && bold == o.bold; }
+};
+
+// One line (paragraph) of the document; for a line of mixed formats the size is -1.
+struct Line {
+    QString text;
+    double size;
+    bool bold;
+    Qt::Alignment alignment;
+};
+
+QString Describe(const Run& r)
+{
+    QString text = r.text;
+    text.replace(CrLf, QLatin1String("\\r\\n"));
+    return QStringLiteral("[\"%1\" %2%3]").arg(text).arg(r.size).arg(r.bold ? " bold" : "");
+}
+
+bool IsBold(const QTextCharFormat& f)
+{
+    return f.fontWeight() > QFont::Medium;
+}
+
+// The maximal runs of equal formatting, a line break reading as CR LF with the
+// formatting it was inserted with.
+QList<Run> RunsOf(const QTextDocument* doc, bool* ownFace)
+{
+    QList<Run> runs;
+    *ownFace = false;
+    const auto add = [&](const QString& text, const QTextCharFormat& f) {
+        if (f.hasProperty(QTextFormat::FontFamilies) || f.hasProperty(QTextFormat::FontFamily))
+            *ownFace = true;
+        const Run run{text, f.fontPointSize(), IsBold(f)};
+        if (!runs.isEmpty() && runs.last().size == run.size && runs.last().bold == run.bold)
+            runs.last().text += text;
+        else
+            runs.append(run);
+    };
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            add(it.fragment().text(), it.fragment().charFormat());
+        if (b.next().isValid())
+            add(CrLf, b.next().charFormat());
+    }
+    return runs;
+}
+
+QList<Line> LinesOf(const QTextDocument* doc)
+{
+    QList<Line> lines;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        Line line{b.text(), 0, false, b.blockFormat().alignment() & Qt::AlignHorizontal_Mask};
+        bool first = true;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (first) {
+                line.size = f.fontPointSize();
+                line.bold = IsBold(f);
+                first = false;
+            } else if (line.size != f.fontPointSize() || line.bold != IsBold(f)) {
+                line.size = -1;
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+void Fill(int langue)
+{
+    LangueActive = qint16(langue);
+    if (langue == 1)
+        RemplirTextesFR();
+    else
+        RemplirTextesEN();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Qt::Alignment)
+
+class TestForm4 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void load_captions_data();
+    void load_captions();
+    void load_caretAtStartNothingSelected();
+    void layout_placesAndSizesInTwips_data();
+    void layout_placesAndSizesInTwips();
+    void layout_windowAndResize();
+    void layout_tabOrderFocusAndNoDefaultButton();
+    void layout_captionsFitTheButtons_data();
+    void layout_captionsFitTheButtons();
+    void keys_enterAndEscapeInThePanePressNothing_data();
+    void keys_enterAndEscapeInThePanePressNothing();
+    void keys_enterPressesTheFocusedButton();
+    void pane_userSelectsButCannotType();
+    void close_cancelAndCloseBoxUnload_data();
+    void close_cancelAndCloseBoxUnload();
+
+    void document_runs_data();
+    void document_runs();
+    void document_lines_data();
+    void document_lines();
+    void document_entryWithoutDescriptionKeepsItsEmptyLine();
+
+    void print_confirmedToPdf_data();
+    void print_confirmedToPdf();
+    void print_cancelPrintsAndShowsNothing();
+    void print_flagsStartFromEightAtEveryClick_data();
+    void print_flagsStartFromEightAtEveryClick();
+    void print_failureIsPassedOverSilently_data();
+    void print_failureIsPassedOverSilently();
+
+private:
+    void open(int langue);
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    RichTextBox* pane() { return child<RichTextBox>("RichTextBox1"); }
+    QPushButton* button(const char* name) { return child<QPushButton>(name); }
+    // Selects the text from the first `from` to the end of the first `to` after it.
+    void select(const QString& from, const QString& to);
+    QStringList visibleWindows() const;
+
+    QPointer<Form4> form;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString pdf;
+    int answers = 0;
+};
+
+void TestForm4::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    pdf = dir->filePath(QStringLiteral("preview.pdf"));
+    QPrinter& device = platform::Printer::System().Device();
+    device.setOutputFileName(pdf);
+    answers = 0;
+    // A dialog that nobody answers is a failing test, never a real dialog on screen.
+    CommonDialog::setAnswerForTesting([this](QPrintDialog&) {
+        ++answers;
+        return false;
+    });
+}
+
+void TestForm4::cleanup()
+{
+    delete form.data();
+    CommonDialog::setAnswerForTesting({});
+}
+
+void TestForm4::open(int langue)
+{
+    Fill(langue);
+    form = new Form4;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestForm4::select(const QString& from, const QString& to)
+{
+    const QString plain = pane()->document()->toPlainText();
+    const int start = int(plain.indexOf(from));
+    const int end = int(plain.indexOf(to, start));
+    QVERIFY(start >= 0 && end >= start);
+    pane()->setSelStart(start);
+    pane()->setSelLength(end + int(to.size()) - start);
+}
+
+QStringList TestForm4::visibleWindows() const
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names;
+}
+
+void TestForm4::load_captions_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("title");
+    const QString fr = QString::fromUtf8("Aperçu avant impression...");
+    QTest::newRow("1 French") << 1 << "&Imprimer..." << "&Annuler" << fr;
+    QTest::newRow("2 English") << 2 << "&Print..." << "&Cancel" << "Print preview...";
+    QTest::newRow("0 none chosen: English") << 0 << "&Print..." << "&Cancel" << "Print preview...";
+    QTest::newRow("-3 other: English") << -3 << "&Print..." << "&Cancel" << "Print preview...";
+}
+
+void TestForm4::load_captions()
+{
+    QFETCH(int, langue);
+    QFETCH(QString, print);
+    QFETCH(QString, cancel);
+    QFETCH(QString, title);
+    open(langue);
+    QCOMPARE(button("Command1")->text(), print);
+    QCOMPARE(button("Command2")->text(), cancel);
+    QCOMPARE(form->windowTitle(), title);
+}
+
+void TestForm4::load_caretAtStartNothingSelected()
+{
+    open(2);
+    QCOMPARE(int(pane()->SelStart()), 0);
+    QCOMPARE(int(pane()->SelLength()), 0);
+    QVERIFY(pane()->SelText().isEmpty());
+    QVERIFY(pane()->verticalScrollBar()->maximum() > 0); // the catalogue does not fit
+    QCOMPARE(pane()->verticalScrollBar()->value(), 0);
+}
+
+void TestForm4::layout_placesAndSizesInTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("RichTextBox1") << "RichTextBox1" << QRect(120, 240, 8895, 6975);
+    QTest::newRow("Command1") << "Command1" << QRect(9240, 600, 1095, 375);
+    QTest::newRow("Command2") << "Command2" << QRect(9240, 1080, 1095, 375);
+}
+
+void TestForm4::layout_placesAndSizesInTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    open(1);
+    QCOMPARE(platform::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+}
+
+void TestForm4::layout_windowAndResize()
+{
+    open(1);
+    QCOMPARE(form->geometry(), QRect(3150 / 15, 2520 / 15, 10485 / 15, 7410 / 15));
+    QVERIFY(form->parentWidget() == nullptr);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(form->minimumSize() != form->maximumSize());
+    QVERIFY(child<CommonDialog>("CommonDialog1"));
+
+    QMap<QString, QRect> before;
+    for (const char* name : {"RichTextBox1", "Command1", "Command2"})
+        before[QLatin1String(name)] = child<QWidget>(name)->geometry();
+    for (const QSize size : {form->size() + QSize(300, 200), QSize(300, 200)}) {
+        form->resize(size);
+        QTest::qWait(20);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(child<QWidget>(qPrintable(it.key()))->geometry(), it.value());
+    }
+}
+
+void TestForm4::layout_tabOrderFocusAndNoDefaultButton()
+{
+    open(2);
+    QStringList chain;
+    QWidget* w = pane();
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != pane());
+    QCOMPARE(chain, (QStringList{"RichTextBox1", "Command1", "Command2"}));
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pane()));
+    QTest::keyClick(pane(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button("Command1")));
+    for (const char* name : {"Command1", "Command2"}) {
+        QVERIFY2(!button(name)->isDefault(), name);
+        QVERIFY2(!button(name)->autoDefault(), name);
+    }
+}
+
+void TestForm4::layout_captionsFitTheButtons_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::layout_captionsFitTheButtons()
+{
+    QFETCH(int, langue);
+    open(langue);
+    for (const char* name : {"Command1", "Command2"}) {
+        QPushButton* b = button(name);
+        QVERIFY2(platform::testing::CaptionFits(b, b->text()),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), b->text())
+                                .arg(platform::testing::CaptionWidth(b, b->text()))
+                                .arg(platform::testing::CaptionRoom(b))));
+    }
+}
+
+void TestForm4::keys_enterAndEscapeInThePanePressNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestForm4::keys_enterAndEscapeInThePanePressNothing()
+{
+    QFETCH(int, key);
+    open(2);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QString text = pane()->Text();
+    QTest::keyClick(pane(), Qt::Key(key));
+    QTest::qWait(20);
+    QVERIFY(!form.isNull());
+    QVERIFY(form->isVisible());
+    QCOMPARE(answers, 0); // Print did not run
+    QCOMPARE(pane()->Text(), text);
+}
+
+void TestForm4::keys_enterPressesTheFocusedButton()
+{
+    open(2);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    button("Command1")->setFocus();
+    QTest::keyClick(button("Command1"), Qt::Key_Return);
+    QCOMPARE(answers, 1);
+    button("Command2")->setFocus();
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QTRY_VERIFY(form.isNull());
+}
+
+void TestForm4::pane_userSelectsButCannotType()
+{
+    open(2);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QString text = pane()->Text();
+    QTest::keyClicks(pane(), QStringLiteral("xy"));
+    QTest::keyClick(pane(), Qt::Key_Delete);
+    QCOMPARE(pane()->Text(), text);
+    QTest::keyClick(pane(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(pane()->SelText(), Heading);
+    QCOMPARE(int(pane()->SelStart()), 0);
+}
+
+void TestForm4::close_cancelAndCloseBoxUnload_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestForm4::close_cancelAndCloseBoxUnload()
+{
+    QFETCH(bool, closeBox);
+    open(1);
+    QPointer<RichTextBox> document = pane();
+    if (closeBox)
+        form->close();
+    else
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(document.isNull());
+    QCOMPARE(answers, 0);
+}
+
+void TestForm4::document_runs_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::document_runs()
+{
+    QFETCH(int, langue);
+    open(langue);
+    QList<Run> want{{Heading + CrLf, 12, true}, {CrLf + CrLf + CrLf + InfoGenerale, 8, false}};
+    for (int i = 1; i <= NodeCount; ++i) {
+        switch (KindOf(i)) {
+        case NodeKind::Root:
+        case NodeKind::Entry:
+            want.append({CrLf + TabCode(i) + QStringLiteral(" : "), 8, true});
+            want.append({CrLf + TabDescription(i), 8, false});
+            break;
+        case NodeKind::Category:
+            want.append({CrLf + CrLf + TabDescription(i) + CrLf, 10, true});
+            break;
+        }
+    }
+    bool ownFace = true;
+    const QList<Run> got = RunsOf(pane()->document(), &ownFace);
+    for (int i = 0; i < qMin(got.size(), want.size()); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(QStringLiteral("run %1: %2, want %3").arg(i)
+                                                   .arg(Describe(got[i]), Describe(want[i]))));
+    QCOMPARE(got.size(), want.size());
+    QVERIFY(!ownFace); // every run in the pane's own face
+    QCOMPARE(pane()->Text(), [&] {
+        QString all;
+        for (const Run& r : want)
+            all += r.text;
+        return all;
+    }());
+}
+
+void TestForm4::document_lines_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::document_lines()
+{
+    QFETCH(int, langue);
+    open(langue);
+    const QList<Line> lines = LinesOf(pane()->document());
+    // What differs from the wanted line, or nothing.
+    const auto mismatch = [&](int index, const QString& text, double size, bool bold,
+                              Qt::Alignment alignment) -> QString {
+        if (index < 0 || index >= lines.size())
+            return QStringLiteral("no line %1").arg(index);
+        const Line& l = lines[index];
+        QString got = QStringLiteral("\"%1\"").arg(l.text);
+        if (!l.text.isEmpty())
+            got += QStringLiteral(" %1%2").arg(l.size).arg(l.bold ? " bold" : "");
+        got += QStringLiteral(" align %1").arg(int(l.alignment));
+        // An empty line has no text to format: its line breaks are runs, checked in document_runs.
+        const bool same = l.text == text && l.alignment == alignment
+                          && (text.isEmpty() || (l.size == size && l.bold == bold));
+        return same ? QString() : QStringLiteral("line %1: %2, want \"%3\" %4%5 align %6")
+                                      .arg(index).arg(got, text).arg(size).arg(bold ? " bold" : "")
+                                      .arg(int(alignment));
+    };
+#define CHECK_LINE(...)                                                                                  \
+    do {                                                                                                  \
+        const QString problem = mismatch(__VA_ARGS__);                                                    \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                 \
+    } while (false)
+    const Qt::Alignment left = Qt::AlignLeft;
+
+    CHECK_LINE(0, Heading, 12, true, Qt::AlignHCenter);
+    for (int i = 1; i <= 3; ++i)
+        CHECK_LINE(i, QString(), 8, false, left);
+    const QStringList info = InfoGenerale.split(CrLf);
+    QVERIFY(info.size() > 1);
+    for (int i = 0; i < info.size(); ++i)
+        CHECK_LINE(4 + i, info[i], 8, false, left);
+
+    // The root row, directly after the general information.
+    int at = 4 + int(info.size());
+    CHECK_LINE(at, QStringLiteral(" : "), 8, true, left);
+    CHECK_LINE(at + 1, QString(), 8, false, left);
+    // The first category and its first entry.
+    CHECK_LINE(at + 2, QString(), 10, true, left);
+    CHECK_LINE(at + 3, TabDescription(2), 10, true, left);
+    CHECK_LINE(at + 4, QString(), 10, true, left);
+    CHECK_LINE(at + 5, TabCode(3) + QStringLiteral(" : "), 8, true, left);
+    CHECK_LINE(at + 6, TabDescription(3), 8, false, left);
+    CHECK_LINE(at + 7, TabCode(4) + QStringLiteral(" : "), 8, true, left);
+
+    // The last line is the description of position 30, with no line break after it.
+    CHECK_LINE(int(lines.size()) - 1, TabDescription(30), 8, false, left);
+    QVERIFY(pane()->Text().endsWith(TabDescription(30)));
+    QVERIFY(!pane()->Text().endsWith(CrLf));
+
+    // No example text, where it is not also part of a code or a description.
+    QString composed = InfoGenerale;
+    for (int i = 1; i <= NodeCount; ++i)
+        composed += TabCode(i) + TabDescription(i);
+    int examples = 0;
+    for (int i = 1; i <= NodeCount; ++i) {
+        if (TabExemple(i).isEmpty() || composed.contains(TabExemple(i)))
+            continue;
+        ++examples;
+        QVERIFY2(!pane()->Text().contains(TabExemple(i)), qPrintable(TabExemple(i)));
+    }
+    QVERIFY(examples >= 5);
+#undef CHECK_LINE
+}
+
+void TestForm4::document_entryWithoutDescriptionKeepsItsEmptyLine()
+{
+    Fill(2);
+    TabDescription(3) = QString();
+    form = new Form4;
+    const QList<Line> lines = LinesOf(pane()->document());
+    int code = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].text == TabCode(3) + QStringLiteral(" : "))
+            code = i;
+    QVERIFY(code > 0);
+    QVERIFY(lines[code].bold);
+    QCOMPARE(lines[code + 1].text, QString());
+    QCOMPARE(lines[code + 2].text, TabCode(4) + QStringLiteral(" : "));
+    RemplirTextesEN();
+}
+
+void TestForm4::print_confirmedToPdf_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("from"); // empty: nothing selected
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("userRange"); // what the user picks in the dialog
+    const int all = QAbstractPrintDialog::AllPages;
+    const int selection = QAbstractPrintDialog::Selection;
+    QTest::newRow("French, nothing selected") << 1 << "" << "" << all;
+    QTest::newRow("English, nothing selected") << 2 << "" << "" << all;
+    QTest::newRow("nothing selected, user picks selection") << 2 << "" << "" << selection;
+    QTest::newRow("an entry selected") << 2 << "MarbleDusk [amount]" << "500 units of gold." << selection;
+    QTest::newRow("a selection, user picks all pages") << 1 << "TravelGate" << "TravelGate" << all;
+    QTest::newRow("part of a line selected") << 2 << "Dorvan" << "Dorvan" << selection;
+}
+
+void TestForm4::print_confirmedToPdf()
+{
+    QFETCH(int, langue);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, userRange);
+    open(langue);
+    if (!from.isEmpty())
+        select(from, to);
+    const QString whole = pane()->Text();
+    const QString selected = pane()->SelText();
+    const int start = pane()->SelStart();
+    const int length = pane()->SelLength();
+    QCOMPARE(selected.isEmpty(), from.isEmpty());
+    CommonDialog::setAnswerForTesting([&](QPrintDialog& dialog) {
+        ++answers;
+        dialog.setPrintRange(QAbstractPrintDialog::PrintRange(userRange));
+        return true;
+    });
+
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(answers, 1);
+
+    const auto printed = ReadPdf(pdf);
+    QVERIFY2(printed.read, "pdftotext could not read the printed file");
+    QCOMPARE(WithoutBlanks(printed.text), WithoutBlanks(selected.isEmpty() ? whole : selected));
+    if (selected.isEmpty()) {
+        // One file, one job, over several pages.
+        QVERIFY2(printed.pages > 1, qPrintable(QString::number(printed.pages)));
+        QVERIFY(printed.text.startsWith(Heading));
+    }
+    // The preview stays open and unchanged.
+    QVERIFY(!form.isNull() && form->isVisible());
+    QCOMPARE(pane()->Text(), whole);
+    QCOMPARE(int(pane()->SelStart()), start);
+    QCOMPARE(int(pane()->SelLength()), length);
+    QVERIFY(!platform::Printer::System().DocumentOpen());
+}
+
+void TestForm4::print_cancelPrintsAndShowsNothing()
+{
+    open(1);
+    select(QStringLiteral("MarbleDusk"), QStringLiteral("MarbleDusk"));
+    const QString whole = pane()->Text();
+    const int start = pane()->SelStart();
+    const int length = pane()->SelLength();
+    const QStringList windows = visibleWindows();
+
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(answers, 1);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(visibleWindows(), windows); // no message
+    QVERIFY(!form.isNull() && form->isVisible());
+    QCOMPARE(pane()->Text(), whole);
+    QCOMPARE(int(pane()->SelStart()), start);
+    QCOMPARE(int(pane()->SelLength()), length);
+    QVERIFY(!platform::Printer::System().DocumentOpen());
+}
+
+void TestForm4::print_flagsStartFromEightAtEveryClick_data()
+{
+    QTest::addColumn<QList<bool>>("selections"); // a selection in the pane at each click?
+    QTest::addColumn<QList<int>>("flags");       // handed to the dialog at each click
+    QTest::newRow("nothing selected") << QList<bool>{false} << QList<int>{8};
+    QTest::newRow("a selection") << QList<bool>{true} << QList<int>{9};
+    QTest::newRow("a selection twice") << QList<bool>{true, true} << QList<int>{9, 9};
+    QTest::newRow("a selection, then none") << QList<bool>{true, false} << QList<int>{9, 8};
+    QTest::newRow("none, a selection, none") << QList<bool>{false, true, false} << QList<int>{8, 9, 8};
+}
+
+void TestForm4::print_flagsStartFromEightAtEveryClick()
+{
+    QFETCH(QList<bool>, selections);
+    QFETCH(QList<int>, flags);
+    open(2);
+    auto* dialog = child<CommonDialog>("CommonDialog1");
+    QList<int> handed;
+    QList<bool> cancelError;
+    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
+        handed << int(dialog->Flags());
+        cancelError << dialog->CancelError();
+        return false;
+    });
+    for (bool selection : selections) {
+        pane()->setSelStart(selection ? 40 : 0);
+        pane()->setSelLength(selection ? 12 : 0);
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    }
+    QCOMPARE(handed, flags);
+    QCOMPARE(cancelError, QList<bool>(flags.size(), true));
+}
+
+void TestForm4::print_failureIsPassedOverSilently_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("file cannot be written") << "unwritable";
+    QTest::newRow("no printer, no file") << "none";
+}
+
+void TestForm4::print_failureIsPassedOverSilently()
+{
+    QFETCH(QString, failure);
+    // Without a file, a machine that has printers would print on the default one.
+    if (failure == QLatin1String("none") && !QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this machine has a printer");
+    open(2);
+    pane()->setSelStart(5);
+    pane()->setSelLength(10);
+    const QStringList windows = visibleWindows();
+    QPrinter& device = platform::Printer::System().Device();
+    const QString unwritable = dir->filePath(QStringLiteral("missing/preview.pdf"));
+    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
+        ++answers;
+        // What the user picked cannot take the document.
+        if (failure == QLatin1String("unwritable")) {
+            device.setOutputFileName(unwritable);
+        } else {
+            device.setOutputFileName(QString());
+        }
+        return true;
+    });
+    if (failure == QLatin1String("unwritable"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
+
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(answers, 1);
+    QVERIFY(!QFile::exists(unwritable));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(visibleWindows(), windows);
+    QVERIFY(!form.isNull() && form->isVisible());
+    QCOMPARE(int(pane()->SelStart()), 5);
+    QCOMPARE(int(pane()->SelLength()), 10);
+    QVERIFY(!platform::Printer::System().DocumentOpen());
+
+    // Once the user picks a good destination, the next click prints.
+    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
+        device.setOutputFileName(pdf);
+        return true;
+    });
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(WithoutBlanks(ReadPdf(pdf).text), WithoutBlanks(pane()->SelText()));
+}
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"
