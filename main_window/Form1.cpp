@@ -1,5 +1,7 @@
 #include "main_window/Form1.h"
 
+#include "about/Form2.h"
+#include "about/Form3.h"
 #include "catalogue/Module1.h"
 #include "catalogue/ProgramIcon.h"
 #include "platform/Fonts.h"
@@ -242,4 +244,9 @@ void Form1::mnuimpression_Click()
 
 void Form1::mnuApropos_Click()
 {
+    // Modal without an owner; the box deletes itself when it closes.
+    if (LangueActive == 1)
+        (new Form2)->exec();
+    else
+        (new Form3)->exec();
 }

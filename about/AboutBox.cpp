@@ -1,0 +1,141 @@
+#include "about/AboutBox.h"
+
+#include "about/Form5.h"
+#include "about/HandPointer.h"
+#include "about/Mail.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/MousePointer.h"
+#include "platform/SystemColors.h"
+#include "platform/Twips.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+using platform::Place;
+
+namespace {
+
+const QColor LightBlue(192, 192, 255);
+
+// The mouse state as the handlers receive it: buttons 1 left, 2 right, 4 middle;
+// keys 1 Shift, 2 Ctrl, 4 Alt.
+short ButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+short ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return short((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+                 | (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+platform::Label* BoxLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
+{
+    auto* label = new platform::Label(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCaption(caption);
+    label->setAlignment(alignment | Qt::AlignTop);
+    platform::SetBackColor(label, LightBlue);
+    return label;
+}
+
+} // namespace
+
+AboutBox::AboutBox(const Captions& captions)
+{
+    setWindowTitle(captions.Form);
+    // No icon of its own, even when the application has one.
+    setWindowIcon(QIcon());
+    platform::SetBackColor(this, LightBlue);
+
+    Label4 = BoxLabel(this, "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
+    Place(Label4, 840, 240, 3015, 255);
+
+    Label1 = BoxLabel(this, "Label1", captions.Label1, Qt::AlignHCenter);
+    Place(Label1, 720, 720, 3135, 255);
+
+    Label2 = BoxLabel(this, "Label2", captions.Label2, Qt::AlignHCenter);
+    Label2->setWordWrap(true);
+    Place(Label2, 600, 1200, 3375, 615);
+
+    Label3 = BoxLabel(this, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
+    Label3->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
+    platform::SetForeColor(Label3, QColor(0, 0, 255));
+    Label3->setCursor(HandPointer());
+    Place(Label3, 1320, 1920, 1935, 255);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(false);
+    platform::SetSystemBackColor(Command1, platform::TitleBarText);
+    Place(Command1, 1680, 2520, 1095, 375);
+    Command1->setFocus();
+
+    PlaceClientArea(captions.FormLeft, 5100, 4680, 3090);
+
+    connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
+    Label1->installEventFilter(this);
+    Label3->installEventFilter(this);
+}
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        Label1_MouseDown(ButtonNumber(mouse->button()), ShiftState(mouse->modifiers()),
+                         float(platform::PixelsToTwips(1) * at.x()), float(platform::PixelsToTwips(1) * at.y()));
+        return true;
+    }
+    if (watched == Label3
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        // A click is a left press and its release over the link.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_label3Pressed = true;
+        } else if (m_label3Pressed) {
+            m_label3Pressed = false;
+            if (Label3->rect().contains(mouse->position().toPoint()))
+                Label3_Click();
+        }
+        return true;
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void AboutBox::Command1_Click()
+{
+    close();
+}
+
+void AboutBox::Label3_Click()
+{
+    Module1::EnvoyerMail();
+    platform::Screen::SetMousePointer(platform::Screen::Default);
+}
+
+void AboutBox::Label1_MouseDown(short Button, short Shift, float X, float Y)
+{
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+    constexpr short RightButton = 2;
+    constexpr short ShiftMask = 1;
+    constexpr short CtrlMask = 2;
+    // Alt is left out on purpose: the gesture also works with it held.
+    if (Button == RightButton && (Shift & ShiftMask) && (Shift & CtrlMask))
+        (new Form5)->exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A box with a fixed dialog border and a close box, not shown in the task bar,
+// destroyed once closed. Only the close box, the system's close command or the
+// box's own buttons close it: Escape does nothing, and Enter or Space presses
+// only the button that has the focus.
+
+#include <QDialog>
+
+class QKeyEvent;
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+protected:
+    FixedDialog();
+
+    // Client area of `width` x `height` twips, its top left corner at `left`, `top` on the screen.
+    void PlaceClientArea(int left, int top, int width, int height);
+
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,8 @@
+#include "about/Form2.h"
+
+Form2::Form2()
+    : AboutBox({QStringLiteral("A propos..."), 6750, QStringLiteral("-- Programme réalisé par Dorvan --"),
+                QStringLiteral("Si vous des suggestions pour améliorer ce programme, n'hesitez pas à me contacter :")})
+{
+    setObjectName(QStringLiteral("Form2"));
+}

@@ -1,0 +1,23 @@
+#include "about/Form5.h"
+
+#include "catalogue/ProgramIcon.h"
+#include "platform/Label.h"
+#include "platform/SystemColors.h"
+#include "platform/Twips.h"
+
+Form5::Form5()
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Secret!"));
+    setWindowIcon(Module1::ProgramIcon());
+
+    Label1 = new platform::Label(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    // The greeting is wider than the window: it goes on over a second line, as labels do.
+    Label1->setWordWrap(true);
+    platform::SetSystemBackColor(Label1, platform::TitleBarText);
+    platform::Place(Label1, 0, 0, 3375, 495);
+
+    PlaceClientArea(7530, 6915, 3375, 510);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The hidden greeting, opened by a gesture on an About box's signature. It has
+// no handler of its own: only its close box or the system's close command close it.
+
+#include "about/FixedDialog.h"
+
+namespace platform {
+class Label;
+}
+
+class Form5 : public FixedDialog {
+    Q_OBJECT
+public:
+    // Shown with exec(); deleted when closed.
+    Form5();
+
+private:
+    platform::Label* Label1 = nullptr;
+};

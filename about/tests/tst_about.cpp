@@ -1,0 +1,581 @@
+#include "about/Form2.h"
+#include "about/Form3.h"
+#include "about/Form5.h"
+#include "about/Mail.h"
+#include "catalogue/ProgramIcon.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/Twips.h"
+#include "platform/testing/CaptionFit.h"
+#include "platform/testing/ModalPoller.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using platform::Label;
+using platform::testing::ModalPoller;
+
+namespace {
+
+// Stands for the user's mail program: records the links the desktop hands it.
+class MailProgram : public QObject {
+    Q_OBJECT
+public:
+    QStringList received;
+public Q_SLOTS:
+    void open(const QUrl& url) { received << url.toString(QUrl::FullyEncoded); }
+};
+
+QDialog* NewBox(bool french)
+{
+    return french ? static_cast<QDialog*>(new Form2) : static_cast<QDialog*>(new Form3);
+}
+
+const QColor LightBlue(192, 192, 255);
+
+// For a label whose caption wraps at word boundaries.
+bool WrappedCaptionFits(const Label* label)
+{
+    const QRect room = label->contentsRect();
+    const QRect used = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 10000),
+                                         int(label->alignment()) | Qt::TextWordWrap, label->Caption());
+    const bool fits = used.width() <= room.width() && used.height() <= room.height();
+    if (!fits)
+        qWarning("\"%s\": %d x %d px in %d x %d", qPrintable(label->Caption()), used.width(), used.height(),
+                 room.width(), room.height());
+    return fits;
+}
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void box_windowSettings_data();
+    void box_windowSettings();
+    void box_controls_data();
+    void box_controls();
+    void box_fontsColoursAndPointers();
+    void box_onlyTheButtonTakesTheFocus();
+    void box_captionsFitTheirLabels_data();
+    void box_captionsFitTheirLabels();
+
+    void gesture_data();
+    void gesture();
+    void gesture_opensTheGreetingOverTheModalBoxAgainAndAgain();
+
+    void mail_handsTheLinkToTheMailProgram_data();
+    void mail_handsTheLinkToTheMailProgram();
+    void mail_addressesAreIndependent();
+    void mail_onlyALeftClickOnTheAddressSends();
+    void mail_withoutMailProgram_showsNothingAndKeepsTheBox();
+
+    void keys_closeTheBoxOnlyThroughItsButton_data();
+    void keys_closeTheBoxOnlyThroughItsButton();
+    void close_okAndCloseBoxDestroyTheBox_data();
+    void close_okAndCloseBoxDestroyTheBox();
+
+    void greeting_layout();
+    void greeting_keysDoNotCloseIt();
+
+private:
+    void open(bool french);
+    template <typename T = QWidget>
+    T* child(const char* name)
+    {
+        T* found = box->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    QPointer<QDialog> box;
+    MailProgram mail;
+    QString savedShown;
+    QString savedLink;
+};
+
+void TestAbout::init()
+{
+    savedShown = Module1::AdresseAffichee;
+    savedLink = Module1::AdresseLien;
+    mail.received.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+}
+
+void TestAbout::cleanup()
+{
+    delete box.data();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    Module1::AdresseAffichee = savedShown;
+    Module1::AdresseLien = savedLink;
+    QApplication::setWindowIcon(QIcon());
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TestAbout::open(bool french)
+{
+    box = NewBox(french);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+}
+
+void TestAbout::box_windowSettings_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("client");
+    QTest::newRow("Form2") << true << "Form2" << "A propos..." << QRect(6750, 5100, 4680, 3090);
+    QTest::newRow("Form3") << false << "Form3" << "About..." << QRect(6495, 5100, 4680, 3090);
+}
+
+void TestAbout::box_windowSettings()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, client);
+    // An application icon must not become the box's own.
+    QApplication::setWindowIcon(Module1::ProgramIcon());
+    open(french);
+    QCOMPARE(box->objectName(), name);
+    QCOMPARE(QString::fromLatin1(box->metaObject()->className()), name);
+    QCOMPARE(box->windowTitle(), caption);
+    QCOMPARE(platform::GeometryInTwips(box), client);
+    QCOMPARE(box->minimumSize(), box->maximumSize());
+    QVERIFY(box->windowIcon().isNull());
+    QVERIFY(box->parentWidget() == nullptr);
+    QCOMPARE(box->windowType(), Qt::Dialog);
+    const Qt::WindowFlags flags = box->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void TestAbout::box_controls_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("alignment");
+    const int centred = int(Qt::AlignHCenter | Qt::AlignTop);
+    const int left = int(Qt::AlignLeft | Qt::AlignTop);
+    for (bool french : {true, false}) {
+        const char* prefix = french ? "Form2 " : "Form3 ";
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(prefix + QString::fromLatin1(name)));
+        };
+        row("Label4") << french << "Label4" << QRect(840, 240, 3015, 255) << "Quillmark v0.1" << centred;
+        row("Label1") << french << "Label1" << QRect(720, 720, 3135, 255)
+                      << (french ? "-- Programme réalisé par Dorvan --" : "--Program made by Dorvan --") << centred;
+        row("Label2") << french << "Label2" << QRect(600, 1200, 3375, 615)
+                      << (french ? "Si vous des suggestions pour améliorer ce programme, n'hesitez pas à me contacter :"
+                                 : "If you have any comment or suggestion, please contat me to:")
+                      << centred;
+        row("Label3") << french << "Label3" << QRect(1320, 1920, 1935, 255) << Module1::AdresseAffichee << left;
+        row("Command1") << french << "Command1" << QRect(1680, 2520, 1095, 375) << "OK" << 0;
+    }
+}
+
+void TestAbout::box_controls()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    QFETCH(int, alignment);
+    open(french);
+    QWidget* control = child(qPrintable(name));
+    QCOMPARE(platform::GeometryInTwips(control), place);
+    QVERIFY(control->isVisible());
+    if (auto* label = qobject_cast<Label*>(control)) {
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(int(label->alignment()), alignment);
+        QCOMPARE(label->wordWrap(), name == QLatin1String("Label2"));
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
+    } else {
+        QCOMPARE(qobject_cast<QPushButton*>(control)->text(), caption);
+    }
+}
+
+void TestAbout::box_fontsColoursAndPointers()
+{
+    for (bool french : {true, false}) {
+        open(french);
+        QCOMPARE(box->palette().color(QPalette::Window), LightBlue);
+        for (const char* name : {"Label4", "Label1", "Label2", "Label3"}) {
+            auto* label = child<Label>(name);
+            QVERIFY2(label->autoFillBackground(), name);
+            QCOMPARE(label->palette().color(QPalette::Window), LightBlue);
+            QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::Window), LightBlue);
+            if (qstrcmp(name, "Label3") != 0) {
+                QCOMPARE(label->font(), platform::DefaultWindowFont());
+                QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+                QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
+            }
+        }
+
+        auto* address = child<Label>("Label3");
+        QCOMPARE(address->font().family(), platform::InstalledFace(QStringLiteral("MS Sans Serif")));
+        QCOMPARE(address->font().pointSizeF(), 8.25);
+        QVERIFY(address->font().underline());
+        QVERIFY(!address->font().bold());
+        QCOMPARE(address->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(address->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0, 0, 255));
+
+        // The pointing hand: black outline, white inside, transparent around, hot spot on the picture.
+        const QCursor hand = address->cursor();
+        QCOMPARE(hand.shape(), Qt::BitmapCursor);
+        const QImage picture = hand.pixmap().toImage();
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(qAlpha(picture.pixel(31, 31)), 0);
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        QCOMPARE(picture.pixel(hand.hotSpot()), qRgb(0, 0, 0));
+        QSet<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colours << (qAlpha(picture.pixel(x, y)) == 0 ? QRgb(0) : picture.pixel(x, y));
+        QCOMPARE(colours, (QSet<QRgb>{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+
+        QCOMPARE(box->cursor().shape(), Qt::ArrowCursor);
+        auto* ok = child<QPushButton>("Command1");
+        QCOMPARE(ok->palette().color(QPalette::Button), QColor(Qt::white));
+        QCOMPARE(ok->font(), platform::DefaultWindowFont());
+        delete box.data();
+    }
+}
+
+void TestAbout::box_onlyTheButtonTakesTheFocus()
+{
+    for (bool french : {true, false}) {
+        open(french);
+        auto* ok = child<QPushButton>("Command1");
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QVERIFY(!ok->isDefault());
+        QVERIFY(!ok->autoDefault());
+        for (QWidget* w : box->findChildren<QWidget*>())
+            QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+        // Tab has nowhere else to go, and a click on a label does not take the focus.
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::mouseClick(child("Label4"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        delete box.data();
+    }
+}
+
+void TestAbout::box_captionsFitTheirLabels_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("Form2") << true;
+    QTest::newRow("Form3") << false;
+}
+
+void TestAbout::box_captionsFitTheirLabels()
+{
+    QFETCH(bool, french);
+    open(french);
+    for (const char* name : {"Label4", "Label1", "Label3"}) {
+        auto* label = child<Label>(name);
+        QVERIFY2(platform::testing::CaptionFits(label, label->Caption()),
+                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px")
+                                .arg(QLatin1String(name), label->Caption())
+                                .arg(platform::testing::CaptionWidth(label, label->Caption()))
+                                .arg(platform::testing::CaptionRoom(label))));
+    }
+    auto* ok = child<QPushButton>("Command1");
+    QVERIFY(platform::testing::CaptionFits(ok, ok->text()));
+
+    // The invitation wraps: every line within the width, all lines within the height.
+    QVERIFY(WrappedCaptionFits(child<Label>("Label2")));
+}
+
+void TestAbout::gesture_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<bool>("opens");
+    const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::newRow("right Shift Ctrl") << "Label1" << Qt::RightButton << shiftCtrl << true;
+    QTest::newRow("right Shift Ctrl Alt") << "Label1" << Qt::RightButton << (shiftCtrl | Qt::AltModifier) << true;
+    QTest::newRow("right Shift") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("right Ctrl") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << false;
+    QTest::newRow("right Ctrl Alt") << "Label1" << Qt::RightButton
+                                    << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+    QTest::newRow("right alone") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("left Shift Ctrl") << "Label1" << Qt::LeftButton << shiftCtrl << false;
+    QTest::newRow("middle Shift Ctrl") << "Label1" << Qt::MiddleButton << shiftCtrl << false;
+    QTest::newRow("on Label2") << "Label2" << Qt::RightButton << shiftCtrl << false;
+    QTest::newRow("on Label4") << "Label4" << Qt::RightButton << shiftCtrl << false;
+    QTest::newRow("on Label3") << "Label3" << Qt::RightButton << shiftCtrl << false;
+    QTest::newRow("on the button") << "Command1" << Qt::RightButton << shiftCtrl << false;
+    QTest::newRow("on the background") << "" << Qt::RightButton << shiftCtrl << false;
+}
+
+void TestAbout::gesture()
+{
+    QFETCH(QString, target);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(bool, opens);
+    for (bool french : {true, false}) {
+        open(french);
+        QWidget* widget = target.isEmpty() ? box.data() : child(qPrintable(target));
+        const QPoint at = target.isEmpty() ? QPoint(3, 3) : widget->rect().center();
+        QVERIFY(box->childAt(platform::TwipsToPixels(45), platform::TwipsToPixels(45)) == nullptr);
+
+        bool sawGreeting = false;
+        ModalPoller greeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* w) {
+            sawGreeting = qobject_cast<Form5*>(w) != nullptr;
+            w->close();
+        });
+        QTest::mouseClick(widget, button, keys, at);
+        QCOMPARE(sawGreeting, opens);
+        QVERIFY(!greeting.TimedOut());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!box.isNull());
+        QVERIFY(box->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<Form5*>(w), "the greeting outlived its closing");
+        QVERIFY(mail.received.isEmpty());
+        delete box.data();
+    }
+}
+
+void TestAbout::gesture_opensTheGreetingOverTheModalBoxAgainAndAgain()
+{
+    box = new Form3;
+    int greetings = 0;
+    bool blockedBox = false;
+    bool backToBox = false;
+    bool closed = false;
+    ModalPoller onBox(ModalPoller::Named(QStringLiteral("Form3")), [&](QWidget* about) {
+        for (int i = 0; i < 2; ++i) {
+            ModalPoller onGreeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* greeting) {
+                ++greetings;
+                blockedBox = QApplication::activeModalWidget() == greeting && about->isVisible();
+                greeting->close();
+            });
+            QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Label1")), Qt::RightButton,
+                              Qt::ShiftModifier | Qt::ControlModifier);
+        }
+        backToBox = QApplication::activeModalWidget() == about;
+        QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
+        closed = true;
+    });
+    box->exec();
+    QVERIFY(onBox.Seen());
+    QVERIFY(closed);
+    QCOMPARE(greetings, 2);
+    QVERIFY(blockedBox);
+    QVERIFY(backToBox);
+    QVERIFY(box.isNull());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestAbout::mail_handsTheLinkToTheMailProgram_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("Form2") << true;
+    QTest::newRow("Form3") << false;
+}
+
+void TestAbout::mail_handsTheLinkToTheMailProgram()
+{
+    QFETCH(bool, french);
+    open(french);
+    // A pointer left over by anything before must not outlive the click.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTest::mouseClick(child("Label3"), Qt::LeftButton);
+    QCOMPARE(mail.received, QStringList{QStringLiteral("mailto:") + Module1::AdresseLien});
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(box->isVisible());
+
+    QTest::mouseClick(child("Label3"), Qt::LeftButton);
+    QCOMPARE(mail.received.size(), 2);
+}
+
+void TestAbout::mail_addressesAreIndependent()
+{
+    QVERIFY(Module1::AdresseAffichee.endsWith(QLatin1String("@example.org"), Qt::CaseInsensitive));
+    QVERIFY(Module1::AdresseLien.endsWith(QLatin1String("@example.org")));
+    const QString link = Module1::AdresseLien;
+
+    Module1::AdresseAffichee = QStringLiteral("shown.elsewhere@example.net");
+    open(true);
+    QCOMPARE(child<Label>("Label3")->Caption(), QStringLiteral("shown.elsewhere@example.net"));
+    QTest::mouseClick(child("Label3"), Qt::LeftButton);
+    QCOMPARE(mail.received, QStringList{QStringLiteral("mailto:") + link});
+    delete box.data();
+
+    Module1::AdresseAffichee = savedShown;
+    Module1::AdresseLien = QStringLiteral("other.mailbox@example.com");
+    open(false);
+    QCOMPARE(child<Label>("Label3")->Caption(), savedShown);
+    QTest::mouseClick(child("Label3"), Qt::LeftButton);
+    QCOMPARE(mail.received.last(), QStringLiteral("mailto:other.mailbox@example.com"));
+}
+
+void TestAbout::mail_onlyALeftClickOnTheAddressSends()
+{
+    open(true);
+    QWidget* address = child("Label3");
+    QTest::mouseClick(address, Qt::RightButton);
+    QTest::mouseClick(address, Qt::MiddleButton);
+    // Pressed on the address, released away from it: no click.
+    QTest::mousePress(address, Qt::LeftButton, {}, address->rect().center());
+    QTest::mouseRelease(address, Qt::LeftButton, {}, QPoint(address->width() + 20, address->height() / 2));
+    QTest::mouseClick(child("Label1"), Qt::LeftButton);
+    QVERIFY(mail.received.isEmpty());
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(mail.received.size(), 1);
+}
+
+void TestAbout::mail_withoutMailProgram_showsNothingAndKeepsTheBox()
+{
+    // The headless desktop has no program for the link: the hand-over fails.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    open(false);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mailto:")));
+    QTest::mouseClick(child("Label3"), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::topLevelWidgets(), before);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(box->isVisible());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestAbout::keys_closeTheBoxOnlyThroughItsButton_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    for (bool french : {true, false}) {
+        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
+        QTest::newRow(qPrintable(prefix + "Escape")) << french << int(Qt::Key_Escape) << false;
+        QTest::newRow(qPrintable(prefix + "Enter on OK")) << french << int(Qt::Key_Return) << true;
+        QTest::newRow(qPrintable(prefix + "keypad Enter on OK")) << french << int(Qt::Key_Enter) << true;
+        QTest::newRow(qPrintable(prefix + "Space on OK")) << french << int(Qt::Key_Space) << true;
+        QTest::newRow(qPrintable(prefix + "O")) << french << int(Qt::Key_O) << false;
+    }
+}
+
+void TestAbout::keys_closeTheBoxOnlyThroughItsButton()
+{
+    QFETCH(bool, french);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    box = NewBox(french);
+    bool stillOpen = false;
+    ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        stillOpen = about->isVisible();
+        if (stillOpen)
+            about->close();
+    });
+    box->exec();
+    QVERIFY(onBox.Seen());
+    QCOMPARE(stillOpen, !closes);
+    QVERIFY(box.isNull());
+}
+
+void TestAbout::close_okAndCloseBoxDestroyTheBox_data()
+{
+    QTest::addColumn<bool>("byOk");
+    QTest::newRow("OK") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestAbout::close_okAndCloseBoxDestroyTheBox()
+{
+    QFETCH(bool, byOk);
+    for (bool french : {true, false}) {
+        box = NewBox(french);
+        QPointer<QWidget> ok = box->findChild<QWidget*>(QStringLiteral("Command1"));
+        ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
+            if (byOk)
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                about->close();
+        });
+        box->exec();
+        QVERIFY(onBox.Seen());
+        QVERIFY(box.isNull());
+        QVERIFY(ok.isNull());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+}
+
+void TestAbout::greeting_layout()
+{
+    QPointer<Form5> greeting = new Form5;
+    std::unique_ptr<QWidget> owner(greeting.data());
+    greeting->show();
+    QVERIFY(QTest::qWaitForWindowExposed(greeting));
+    QCOMPARE(greeting->windowTitle(), QStringLiteral("Secret!"));
+    QCOMPARE(platform::GeometryInTwips(greeting), QRect(7530, 6915, 3375, 510));
+    QCOMPARE(greeting->minimumSize(), greeting->maximumSize());
+    QVERIFY(greeting->parentWidget() == nullptr);
+    QCOMPARE(greeting->windowType(), Qt::Dialog);
+    QVERIFY(greeting->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(greeting->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    const QIcon icon = greeting->windowIcon();
+    for (int size : {16, 32, 48})
+        QCOMPARE(icon.pixmap(size).toImage(), Module1::ProgramIcon().pixmap(size).toImage());
+
+    const QList<QWidget*> controls = greeting->findChildren<QWidget*>();
+    QCOMPARE(controls.size(), 1);
+    auto* label = greeting->findChild<Label*>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    QCOMPARE(label->Caption(), QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    QCOMPARE(platform::GeometryInTwips(label), QRect(0, 0, 3375, 495));
+    QCOMPARE(int(label->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
+    QCOMPARE(label->font(), platform::DefaultWindowFont());
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(label->autoFillBackground());
+    QVERIFY(label->wordWrap());
+    QVERIFY(WrappedCaptionFits(label));
+    owner.release();
+    greeting->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(greeting.isNull());
+}
+
+void TestAbout::greeting_keysDoNotCloseIt()
+{
+    QPointer<Form5> greeting = new Form5;
+    bool stillOpen = false;
+    ModalPoller onGreeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* w) {
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(w, key);
+        QCoreApplication::processEvents();
+        stillOpen = w->isVisible();
+        w->close();
+    });
+    greeting->exec();
+    QVERIFY(onGreeting.Seen());
+    QVERIFY(stillOpen);
+    QVERIFY(greeting.isNull());
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
