@@ -5,6 +5,7 @@
 #include "catalogue/Module1.h"
 #include "catalogue/ProgramIcon.h"
 #include "platform/Fonts.h"
+#include "platform/Named.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
@@ -19,17 +20,11 @@
 #include <QMenuBar>
 
 using namespace Module1;
+using platform::Named;
 using platform::Place;
 using platform::TwipsToPixels;
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {

@@ -4,6 +4,7 @@
 #include "catalogue/ProgramIcon.h"
 #include "platform/CommonDialog.h"
 #include "platform/Fonts.h"
+#include "platform/Named.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 
@@ -11,17 +12,11 @@
 #include <QPushButton>
 
 using namespace Module1;
+using platform::Named;
 using platform::Place;
 using platform::TwipsToPixels;
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 QPushButton* CommandButton(QWidget* parent, const char* name)
 {

@@ -4,6 +4,7 @@
 #include "catalogue/ProgramIcon.h"
 #include "main_window/Form1.h"
 #include "platform/Fonts.h"
+#include "platform/Named.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
@@ -19,17 +20,11 @@
 #include <optional>
 
 using namespace Module1;
+using platform::Named;
 using platform::Place;
 using platform::TwipsToPixels;
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
 {

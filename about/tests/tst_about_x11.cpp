@@ -4,6 +4,7 @@
 #include "about/Form3.h"
 #include "about/Form5.h"
 #include "platform/testing/ModalPoller.h"
+#include "platform/testing/ConsoleMessages.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -20,14 +21,6 @@
 using platform::testing::ModalPoller;
 
 namespace {
-
-QStringList g_messages;
-
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        g_messages << message;
-}
 
 class MailProgram : public QObject {
     Q_OBJECT
@@ -99,8 +92,7 @@ void TestAboutX11::normalUse_printsNoWarnings()
     QFETCH(bool, french);
     MailProgram mail;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    platform::testing::ConsoleMessages console;
 
     QPointer<QDialog> box = french ? static_cast<QDialog*>(new Form2) : static_cast<QDialog*>(new Form3);
     bool greeted = false;
@@ -120,13 +112,13 @@ void TestAboutX11::normalUse_printsNoWarnings()
     });
     box->exec();
 
-    qInstallMessageHandler(previous);
+    console.Stop();
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QVERIFY(onBox.Seen());
     QVERIFY(greeted);
     QCOMPARE(mail.received, 1);
     QVERIFY(box.isNull());
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    QVERIFY2(console.isEmpty(), qPrintable(console.Text()));
 }
 
 void TestAboutX11::windowManager_seesDialogsKeptOutOfTheTaskBar_data()

@@ -2,22 +2,11 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
 #include "platform/TreeView.h"
+#include "platform/testing/ConsoleMessages.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QtTest>
-
-namespace {
-
-QStringList g_messages;
-
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        g_messages << message;
-}
-
-} // namespace
 
 class TestForm1X11 : public QObject {
     Q_OBJECT
@@ -37,8 +26,7 @@ void TestForm1X11::normalUse_printsNoWarnings_data()
 void TestForm1X11::normalUse_printsNoWarnings()
 {
     QFETCH(int, langue);
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    platform::testing::ConsoleMessages console;
     Module1::LangueActive = qint16(langue);
     QPointer<Form1> form = new Form1;
     form->show();
@@ -55,8 +43,8 @@ void TestForm1X11::normalUse_printsNoWarnings()
     QTest::qWait(50);
     form->findChild<QAction*>(QStringLiteral("mnuQuitter"))->trigger();
     QTRY_VERIFY(form.isNull());
-    qInstallMessageHandler(previous);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    console.Stop();
+    QVERIFY2(console.isEmpty(), qPrintable(console.Text()));
 }
 
 QTEST_MAIN(TestForm1X11)

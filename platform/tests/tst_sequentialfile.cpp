@@ -1,6 +1,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/SequentialFile.h"
 #include "platform/testing/Unprivileged.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +15,12 @@ using platform::InputFile;
 using platform::OutputFile;
 using platform::RuntimeError;
 
+using platform::testing::Bytes;
+using platform::testing::Entries;
+using platform::testing::Missing;
+using platform::testing::Put;
+
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The names in a folder, hidden ones included: a temporary file left behind shows.
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 // The error number that `step` raises, 0 when it raises none.
 template <typename Step>

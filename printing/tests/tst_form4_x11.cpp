@@ -6,6 +6,7 @@
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
+#include "platform/testing/ConsoleMessages.h"
 
 #include <QPointer>
 #include <QPrintDialog>
@@ -16,18 +17,6 @@
 #include <QtTest>
 
 using platform::testing::ModalPoller;
-
-namespace {
-
-QStringList g_messages;
-
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        g_messages << message;
-}
-
-} // namespace
 
 class TestForm4X11 : public QObject {
     Q_OBJECT
@@ -50,8 +39,7 @@ void TestForm4X11::normalUse_printsNoWarnings()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    platform::testing::ConsoleMessages console;
 
     Module1::LangueActive = qint16(langue);
     langue == 1 ? Module1::RemplirTextesFR() : Module1::RemplirTextesEN();
@@ -84,7 +72,7 @@ void TestForm4X11::normalUse_printsNoWarnings()
     });
     form->exec();
     QTRY_VERIFY(form.isNull());
-    qInstallMessageHandler(previous);
+    console.Stop();
 
     QVERIFY(preview.Seen());
     QVERIFY(printDialogSeen);
@@ -92,7 +80,7 @@ void TestForm4X11::normalUse_printsNoWarnings()
     const auto printed = platform::testing::ReadPdf(pdf);
     QVERIFY(printed.read);
     QCOMPARE(platform::testing::WithoutBlanks(printed.text), platform::testing::WithoutBlanks(selected));
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    QVERIFY2(console.isEmpty(), qPrintable(console.Text()));
 }
 
 QTEST_MAIN(TestForm4X11)

@@ -5,6 +5,7 @@
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/Langue.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,29 +24,14 @@
 using Module1::LangueActive;
 using platform::App;
 
+using platform::testing::Bytes;
+using platform::testing::Entries;
+using platform::testing::Missing;
+using platform::testing::Put;
+
 namespace {
 
-const QByteArray Missing = "<missing>";
 const QByteArray Zero(" 0 \r\n");
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        return Missing;
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 QList<QWidget*> TopLevels(const char* name)
 {

@@ -3,6 +3,7 @@
 #include "catalogue/Module1.h"
 #include "platform/App.h"
 #include "startup/Langue.h"
+#include "platform/testing/ConsoleMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,14 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList g_messages;
-
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        g_messages << message;
-}
 
 QWidget* TopLevel(const char* name)
 {
@@ -80,8 +73,7 @@ void TestLangueX11::cleanup()
 
 void TestLangueX11::firstStartThenRememberedStart_printNoWarnings()
 {
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    platform::testing::ConsoleMessages console;
 
     // First start: the chooser asks; remember English.
     QPointer<Langue> chooser = new Langue;
@@ -111,8 +103,8 @@ void TestLangueX11::firstStartThenRememberedStart_printNoWarnings()
     form->findChild<QAction*>(QStringLiteral("mnuQuitter"))->trigger();
     QTRY_VERIFY(form.isNull());
 
-    qInstallMessageHandler(previous);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    console.Stop();
+    QVERIFY2(console.isEmpty(), qPrintable(console.Text()));
 }
 
 QTEST_MAIN(TestLangueX11)

@@ -2,6 +2,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/PreferenceFile.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,28 +13,13 @@ using namespace Module1;
 using platform::App;
 using platform::RuntimeError;
 
+using platform::testing::Bytes;
+using platform::testing::Entries;
+using platform::testing::Missing;
+using platform::testing::Put;
+
 namespace {
 
-const QByteArray Missing = "<missing>";
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return Missing;
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // The value read, or minus the error number raised.
 int ReadOrError()
