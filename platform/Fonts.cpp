@@ -12,11 +12,15 @@ QString InstalledFace(const QString& face)
     if (found != resolved.constEnd())
         return *found;
 
+    // The installed families, not hasFamily(): that asks fontconfig to resolve aliases,
+    // which costs more than the rest of the start-up together.
+    const QStringList installed = QFontDatabase::families();
     QString result = face;
-    if (!QFontDatabase::hasFamily(face)) {
+    if (!installed.contains(face, Qt::CaseInsensitive)) {
         const QString twin = QStringLiteral("Liberation Sans");
-        result = QFontDatabase::hasFamily(twin) ? twin
-                                                : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        result = installed.contains(twin, Qt::CaseInsensitive)
+            ? twin
+            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }
     resolved.insert(face, result);
     return result;

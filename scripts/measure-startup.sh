@@ -22,10 +22,10 @@ measure() {
   local label=$1 title=$2 program=$3 times=() rss=() i t0 t1 pid
   for ((i = 0; i < runs; i++)); do
     t0=$(date +%s%N)
-    "$program" >/dev/null 2>&1 &
+    "$program" >/dev/null 2>>"$work/stderr.log" &
     pid=$!
     until xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; do
-      kill -0 "$pid" 2>/dev/null || { echo "$label: the program ended before its window showed" >&2; return 1; }
+      kill -0 "$pid" 2>/dev/null || { echo "$label: the program ended before its window showed:" >&2; cat "$work/stderr.log" >&2; return 1; }
       sleep 0.002
     done
     t1=$(date +%s%N)
@@ -43,6 +43,4 @@ measure "empty Qt window" "Empty Qt window" "$work/empty_window"
 printf ' 2 \r\n' > "$work/lang.dat"
 measure "Quillmark, language remembered" "Quillmark v0.1 - By Dorvan" "$work/quillmark"
 rm -f "$work/lang.dat"
-if grep -q "Welcome to Quillmark" "$work/quillmark"; then
-  measure "Quillmark, language chooser" "Welcome to Quillmark v0.1" "$work/quillmark"
-fi
+measure "Quillmark, language chooser" "Welcome to Quillmark v0.1" "$work/quillmark"
