@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Module1::LangueActive;
@@ -104,12 +105,16 @@ private Q_SLOTS:
     void keyboard_tabOrderAndFocus();
     void keyboard_accessKeys_data();
     void keyboard_accessKeys();
+    void keyboard_focusedButton_data();
+    void keyboard_focusedButton();
 
     void firstStart_asksWithTheBoxUnchecked();
     void choose_data();
     void choose();
     void captionLabels_doNotToggleTheBox();
     void closeBox_endsWithoutMainWindow();
+    void run_endsWhenTheLastWindowCloses_data();
+    void run_endsWhenTheLastWindowCloses();
     void remembered_opensForm1WithoutDrawingTheChooser_data();
     void remembered_opensForm1WithoutDrawingTheChooser();
     void menuSwitch_leavesTheFileUnchanged();
@@ -328,6 +333,32 @@ void TestLangue::keyboard_accessKeys()
     QCOMPARE(Bytes(langDat()), QStringLiteral(" %1 \r\n").arg(langue).toLatin1());
 }
 
+void TestLangue::keyboard_focusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("langue");
+    QTest::newRow("Space on Francais") << "Command1" << int(Qt::Key_Space) << 1;
+    QTest::newRow("Return on English") << "Command2" << int(Qt::Key_Return) << 2;
+    QTest::newRow("keypad Enter on Francais") << "Command1" << int(Qt::Key_Enter) << 1;
+}
+
+void TestLangue::keyboard_focusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, langue);
+    start();
+    QApplication::setActiveWindow(m_langue);
+    QVERIFY(QTest::qWaitForWindowActive(m_langue));
+    QWidget* focused = child<QPushButton>(button.toLatin1().constData());
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, Qt::Key(key));
+    QTRY_VERIFY(mainWindowOnlyIn(qint16(langue)));
+    QCOMPARE(Bytes(langDat()), Zero);
+}
+
 void TestLangue::firstStart_asksWithTheBoxUnchecked()
 {
     start();
@@ -413,6 +444,69 @@ void TestLangue::closeBox_endsWithoutMainWindow()
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     QCOMPARE(int(LangueActive), 0);
     QCOMPARE(Bytes(langDat()), Zero);
+}
+
+void TestLangue::run_endsWhenTheLastWindowCloses_data()
+{
+    QTest::addColumn<QByteArray>("file"); // Missing: first start
+    QTest::addColumn<QString>("button");  // empty: the chooser's close box, or no chooser
+    QTest::addColumn<int>("langue");      // 0: no main window ever opens
+    QTest::newRow("first start, close box") << Missing << QString() << 0;
+    QTest::newRow("first start, Francais, then Quit") << Missing << "Command1" << 1;
+    QTest::newRow("remembered English, then Quit") << QByteArray(" 2 \r\n") << QString() << 2;
+}
+
+// As main() runs it: the event loop ends with the last window, and only then.
+void TestLangue::run_endsWhenTheLastWindowCloses()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, button);
+    QFETCH(int, langue);
+    if (file != Missing)
+        QVERIFY(Put(langDat(), file));
+
+    bool quitting = false; // set just before the window that must end the run closes
+    QStringList ends;      // one entry each time the last window closed
+    const QMetaObject::Connection lastWindow
+        = connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] {
+              ends << (quitting ? QStringLiteral("when asked") : QStringLiteral("too early"));
+          });
+    QTimer guard; // a run that never ends fails instead of hanging
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    guard.start(10000);
+
+    QTimer::singleShot(0, this, [&] {
+        start();
+        if (langue == 0) {
+            quitting = true;
+            m_langue->close();
+            return;
+        }
+        if (!button.isEmpty())
+            QTest::mouseClick(child<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
+        // The chooser has gone by now; the main window alone keeps the run going.
+        QTimer::singleShot(0, this, [&] {
+            QMainWindow* form = TheForm1();
+            if (!form || !form->isVisible()) {
+                QCoreApplication::exit(3);
+                return;
+            }
+            quitting = true;
+            form->findChild<QAction*>(QStringLiteral("mnuQuitter"))->trigger();
+        });
+    });
+    const int status = QCoreApplication::exec();
+    guard.stop();
+    disconnect(lastWindow);
+    DeleteLater();
+
+    QCOMPARE(status, 0);
+    QCOMPARE(ends, QStringList{"when asked"});
+    QVERIFY(m_langue.isNull());
+    QVERIFY(TopLevels("Form1").isEmpty());
+    QCOMPARE(int(LangueActive), langue);
+    QCOMPARE(Bytes(langDat()), file == Missing ? Zero : file);
 }
 
 void TestLangue::remembered_opensForm1WithoutDrawingTheChooser_data()
