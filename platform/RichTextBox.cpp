@@ -148,6 +148,11 @@ void RichTextBox::SelPrint(DeviceContext hDC) const
         copy = std::make_unique<QTextDocument>();
         copy->setDefaultFont(document()->defaultFont());
         QTextCursor(copy.get()).insertFragment(cursor.selection());
+        // A paragraph selected only in part keeps its own alignment, as the pane shows it.
+        QTextBlock source = document()->findBlock(cursor.selectionStart());
+        for (QTextBlock target = copy->begin(); target.isValid() && source.isValid();
+             target = target.next(), source = source.next())
+            QTextCursor(target).setBlockFormat(source.blockFormat());
     } else {
         copy.reset(document()->clone());
     }

@@ -1,8 +1,11 @@
 #pragma once
 // PdfText: what a PDF file reads as, through pdftotext from Debian's poppler-utils,
-// in the order it was drawn. A test that cannot run the tool fails rather than passes.
+// in the order it was drawn, and where its words stand across the page. A test that
+// cannot run the tool fails rather than passes.
 
+#include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,48 @@ inline PdfContent ReadPdf(const QString& path)
     content.text = QString::fromUtf8(tool.readAllStandardOutput());
     // pdftotext ends every page with a form feed.
     content.pages = int(content.text.count(QLatin1Char('\f')));
+    return content;
+}
+
+// Where a word stands across its page, in points from the left edge.
+struct PdfWord {
+    QString text;
+    double xMin = 0;
+    double xMax = 0;
+};
+
+struct PdfWords {
+    bool read = false;
+    double pageWidth = 0; // of the first page
+    QList<PdfWord> words;
+};
+
+inline PdfWords ReadPdfWords(const QString& path)
+{
+    PdfWords content;
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return content;
+    content.read = true;
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([0-9.]+)"|<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(1) > 0) {
+            if (content.pageWidth == 0)
+                content.pageWidth = m.captured(1).toDouble();
+            continue;
+        }
+        QString text = m.captured(4);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        content.words.append({text, m.captured(2).toDouble(), m.captured(3).toDouble()});
+    }
     return content;
 }
 

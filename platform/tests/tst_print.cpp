@@ -62,6 +62,8 @@ private Q_SLOTS:
 
     void selPrint_printsSelectionOrWholeDocument_data();
     void selPrint_printsSelectionOrWholeDocument();
+    void selPrint_partOfAParagraphKeepsItsAlignment_data();
+    void selPrint_partOfAParagraphKeepsItsAlignment();
     void selPrint_runsOverAsManyPagesAsNeededInOneDocument();
     void selPrint_withoutOpenDocumentRaisesPrinterError();
 
@@ -212,6 +214,51 @@ void TestPrint::selPrint_printsSelectionOrWholeDocument()
     QCOMPARE(int(box.SelStart()), qMin(start, 10));
     QCOMPARE(box.SelText(), selection);
     QCOMPARE(box.Text(), QStringLiteral("Title\r\nbody"));
+}
+
+void TestPrint::selPrint_partOfAParagraphKeepsItsAlignment_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("centred"); // printed words that stand in the middle of the page
+    QTest::addColumn<QStringList>("left");    // and those at its left margin
+    QTest::newRow("middle of the centred title") << 1 << 3 << QStringList{"itl"} << QStringList{};
+    QTest::newRow("whole title") << 0 << 5 << QStringList{"Title"} << QStringList{};
+    QTest::newRow("end of the title, start of the body") << 3 << 5 << QStringList{"le"} << QStringList{"bo"};
+    QTest::newRow("end of the left body") << 8 << 2 << QStringList{} << QStringList{"dy"};
+}
+
+void TestPrint::selPrint_partOfAParagraphKeepsItsAlignment()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QStringList, centred);
+    QFETCH(QStringList, left);
+    RichTextBox box;
+    Compose(box);
+    box.setSelStart(start);
+    box.setSelLength(length);
+
+    Printer& printer = Printer::System();
+    printer.Print();
+    box.SelPrint(printer.hDC());
+    printer.EndDoc();
+
+    const auto pdf = platform::testing::ReadPdfWords(pdfPath());
+    QVERIFY2(pdf.read, "pdftotext could not read the file");
+    QCOMPARE(pdf.words.size(), centred.size() + left.size());
+    const double width = pdf.pageWidth;
+    for (const auto& word : pdf.words) {
+        const double middle = (word.xMin + word.xMax) / 2;
+        const QString where =
+            QStringLiteral("\"%1\" at %2 to %3 of %4").arg(word.text).arg(word.xMin).arg(word.xMax).arg(width);
+        if (centred.contains(word.text))
+            QVERIFY2(qAbs(middle - width / 2) < width / 20, qPrintable(where));
+        else if (left.contains(word.text))
+            QVERIFY2(word.xMin < width / 10, qPrintable(where));
+        else
+            QFAIL(qPrintable(QStringLiteral("unexpected ") + where));
+    }
 }
 
 void TestPrint::selPrint_runsOverAsManyPagesAsNeededInOneDocument()
