@@ -88,6 +88,11 @@ QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
             || event->type() == QEvent::MouseMove))
         return QItemSelectionModel::NoUpdate;
+    // A click on a node selects it whatever the modifier keys: Qt's Ctrl+click would
+    // deselect the selected node and leave the click with no node to show.
+    if (index.isValid() && event
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return QTreeWidget::selectionCommand(index, event);
 }
 

@@ -2,7 +2,8 @@
 // TreeView: a tree of nodes addressed by their Index, the 1-based order in which
 // they were added (restarting at 1 after Nodes.Clear()). Click is emitted for every
 // mouse click on the control, on a node or on empty space, once the click has
-// updated the selection; a change of selection alone (keyboard) emits nothing.
+// updated the selection (a click on a node selects it, whatever the modifier keys);
+// a change of selection alone (keyboard) emits nothing.
 
 #include <QString>
 #include <QTreeWidget>

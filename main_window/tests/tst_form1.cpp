@@ -462,6 +462,9 @@ void TestForm1::click_display()
     QCOMPARE(actual.description, expected.description);
     QCOMPARE(actual.code, expected.code);
     QCOMPARE(actual.example, expected.example);
+    // Each field's caption label follows the field.
+    QCOMPARE(!child<Label>("Label1")->isHidden(), expected.code);
+    QCOMPARE(!child<Label>("Label2")->isHidden(), expected.example);
     QCOMPARE(actual.message, expected.message);
     QCOMPARE(actual.exemple, expected.exemple);
     QCOMPARE(actual.text, expected.text);

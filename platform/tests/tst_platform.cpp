@@ -1,10 +1,17 @@
+#include "platform/Display.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 
+#include <QLibraryInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using platform::NodeCollection;
 using platform::RuntimeError;
@@ -20,6 +27,8 @@ private Q_SLOTS:
     void treeView_click();
     void label_keepsCaptionExactAndShowsSingleBreaks();
     void twips_convertAtFifteenPerPixel();
+    void display_problem_data();
+    void display_problem();
 };
 
 void TestPlatform::treeView_indicesFollowInsertionAndRestartAfterClear()
@@ -74,6 +83,8 @@ void TestPlatform::treeView_click_data()
     QTest::newRow("click on empty space, nothing selected") << "empty" << 1 << 0;
     QTest::newRow("click on empty space keeps the selection") << "node,empty" << 2 << 2;
     QTest::newRow("keyboard move") << "node,down" << 1 << 3;
+    // Qt's own Ctrl+click would deselect the node and leave the click nothing to show.
+    QTest::newRow("Ctrl+click on the node the keyboard selected") << "node,down,ctrl-other" << 2 << 3;
     QTest::newRow("press inside, release outside") << "drag-out" << 0 << 0;
 }
 
@@ -101,6 +112,9 @@ void TestPlatform::treeView_click()
     for (const QString& step : gesture.split(QLatin1Char(','))) {
         if (step == QLatin1String("node"))
             QTest::mouseClick(viewport, Qt::LeftButton, {}, tree.visualItemRect(tree.Nodes.Item(2)->Item()).center());
+        else if (step == QLatin1String("ctrl-other")) // the node below, selected by the keyboard
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                              tree.visualItemRect(tree.Nodes.Item(3)->Item()).center());
         else if (step == QLatin1String("empty"))
             QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
         else if (step == QLatin1String("down"))
@@ -133,6 +147,80 @@ void TestPlatform::twips_convertAtFifteenPerPixel()
     platform::Place(child, 4200, 360, 5055, 5295);
     QCOMPARE(child->geometry(), QRect(280, 24, 337, 353));
     QCOMPARE(platform::GeometryInTwips(child), QRect(4200, 360, 5055, 5295));
+}
+
+void TestPlatform::display_problem_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland"); // "listening" = a socket that accepts, but no Wayland server behind it
+    QTest::addColumn<QString>("problem");    // a piece of the message, empty when the program may start
+
+    const QString none = QStringLiteral("none is set");
+    QTest::newRow("headless platform chosen") << QByteArray("offscreen") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << none;
+    QTest::newRow("X chosen, no display") << QByteArray("xcb") << QByteArray() << QByteArray("listening") << none;
+    QTest::newRow("X display that does not answer")
+        << QByteArray() << QByteArray(":7731") << QByteArray() << QStringLiteral("\":7731\"");
+    QTest::newRow("Wayland socket that does not answer")
+        << QByteArray() << QByteArray() << QByteArray("quillmark-no-such-wayland") << none;
+    // Without Qt's Wayland plugin a live socket alone would still end in Qt's abort.
+    const bool qtHasWayland = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+                                   .entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+    if (!qtHasWayland)
+        QTest::newRow("Wayland without Qt's Wayland plugin")
+            << QByteArray() << QByteArray() << QByteArray("listening") << none;
+}
+
+// Whether the program can start is told before Qt is touched, in one line of its own.
+void TestPlatform::display_problem()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QString, problem);
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    int listening = -1;
+    if (wayland == "listening") {
+        wayland = "wayland-quillmark";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(runtime.filePath(QString::fromLatin1(wayland)));
+        QVERIFY(path.size() < int(sizeof address.sun_path));
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(listening >= 0);
+        QVERIFY(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listening, 1) == 0);
+    }
+
+    const QList<QByteArray> names{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+    QList<QPair<QByteArray, bool>> saved;
+    for (const QByteArray& name : names)
+        saved.append({qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())});
+    const QList<QByteArray> values{platform, display, wayland, QFile::encodeName(runtime.path())};
+    for (int i = 0; i < names.size(); ++i)
+        qputenv(names[i].constData(), values[i]);
+
+    const QString message = platform::DisplayProblem();
+
+    for (int i = 0; i < names.size(); ++i) {
+        if (saved[i].second)
+            qputenv(names[i].constData(), saved[i].first);
+        else
+            qunsetenv(names[i].constData());
+    }
+    if (listening >= 0)
+        ::close(listening);
+
+    if (problem.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    } else {
+        QVERIFY2(message.contains(problem), qPrintable(message));
+        QVERIFY(!message.contains(QLatin1Char('\n')));
+    }
 }
 
 QTEST_MAIN(TestPlatform)
