@@ -22,21 +22,32 @@ private Q_SLOTS:
 void TestForm1About::about_opensTheBoxOfTheLanguage_data()
 {
     QTest::addColumn<int>("langue");
+    // A language command used after the load, or empty.
+    QTest::addColumn<QString>("switchTo");
     QTest::addColumn<QString>("box");
-    QTest::newRow("1 French") << 1 << "Form2";
-    QTest::newRow("0 none chosen") << 0 << "Form3";
-    QTest::newRow("2 English") << 2 << "Form3";
-    QTest::newRow("7 other") << 7 << "Form3";
+    QTest::newRow("1 French") << 1 << "" << "Form2";
+    QTest::newRow("0 none chosen") << 0 << "" << "Form3";
+    QTest::newRow("2 English") << 2 << "" << "Form3";
+    QTest::newRow("7 other") << 7 << "" << "Form3";
+    // The box follows the language of the moment, not the one the window was loaded in.
+    QTest::newRow("1 then English") << 1 << "mnuenglish" << "Form3";
+    QTest::newRow("2 then French") << 2 << "mnufrancais" << "Form2";
 }
 
 void TestForm1About::about_opensTheBoxOfTheLanguage()
 {
     QFETCH(int, langue);
+    QFETCH(QString, switchTo);
     QFETCH(QString, box);
     Module1::LangueActive = qint16(langue);
     QPointer<Form1> form = new Form1;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+    if (!switchTo.isEmpty())
+        form->findChild<QAction*>(switchTo)->trigger();
+    const qint16 before = Module1::LangueActive;
+    if (switchTo.isEmpty())
+        QCOMPARE(before, qint16(langue));
 
     QString opened;
     QString caption;
@@ -62,7 +73,7 @@ void TestForm1About::about_opensTheBoxOfTheLanguage()
     QVERIFY(shown.isNull());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(form->isVisible());
-    QCOMPARE(Module1::LangueActive, qint16(langue));
+    QCOMPARE(Module1::LangueActive, before);
     delete form.data();
 }
 
