@@ -5,6 +5,7 @@
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
+#include "platform/testing/TabChain.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -278,14 +279,7 @@ void TestForm1::layout_stackingTabOrderAndFocus()
     QCOMPARE(stacking, (QStringList{"LblDescription", "Label4", "Label3", "Label2", "Label1", "LblMessage",
                                     "LblExemple"}));
 
-    QStringList tabChain;
-    QWidget* w = tree();
-    do {
-        if (w->focusPolicy() & Qt::TabFocus)
-            tabChain << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != tree());
-    QCOMPARE(tabChain, (QStringList{"TreeView1", "LblDescription"}));
+    QCOMPARE(platform::testing::TabChain(tree()), (QStringList{"TreeView1", "LblDescription"}));
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));

@@ -8,6 +8,7 @@
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
+#include "platform/testing/TabChain.h"
 
 #include <QFile>
 #include <QPointer>
@@ -304,14 +305,7 @@ void TestForm4::layout_windowAndResize()
 void TestForm4::layout_tabOrderFocusAndNoDefaultButton()
 {
     open(2);
-    QStringList chain;
-    QWidget* w = pane();
-    do {
-        if (w->focusPolicy() & Qt::TabFocus)
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != pane());
-    QCOMPARE(chain, (QStringList{"RichTextBox1", "Command1", "Command2"}));
+    QCOMPARE(platform::testing::TabChain(pane()), (QStringList{"RichTextBox1", "Command1", "Command2"}));
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
