@@ -1,10 +1,9 @@
 #include "about/FixedDialog.h"
 
 #include "platform/Fonts.h"
+#include "platform/FormKeys.h"
 #include "platform/Twips.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
 
 using platform::TwipsToPixels;
 
@@ -25,12 +24,6 @@ void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)
 {
-    // QDialog would close on Escape and press a default button on Enter; these boxes have neither.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
-            button->click();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    if (!platform::HandleFormKey(this, event))
+        QDialog::keyPressEvent(event);
 }

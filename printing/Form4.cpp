@@ -4,11 +4,11 @@
 #include "catalogue/ProgramIcon.h"
 #include "platform/CommonDialog.h"
 #include "platform/Fonts.h"
+#include "platform/FormKeys.h"
 #include "platform/Named.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace Module1;
@@ -72,21 +72,8 @@ void Form4::CreateControls()
 
 void Form4::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Not a cancel button: Escape leaves the preview open.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter presses a button only when that button has the focus.
-        if (focusWidget() == Command1 || focusWidget() == Command2)
-            static_cast<QPushButton*>(focusWidget())->click();
-        event->accept();
-        return;
-    default:
+    if (!platform::HandleFormKey(this, event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void Form4::Command2_Click()

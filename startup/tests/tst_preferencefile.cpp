@@ -20,7 +20,6 @@ using platform::testing::Put;
 
 namespace {
 
-
 // The value read, or minus the error number raised.
 int ReadOrError()
 {
