@@ -1,9 +1,12 @@
-# quillmark_add_test(<name> SOURCES <files...> LIBS <targets...> [XVFB])
+# quillmark_add_test(<name> SOURCES <files...> LIBS <targets...> [XVFB] [UNPRIVILEGED])
 #
 # One QtTest executable, registered with CTest. Tests run headless on the
 # offscreen platform; XVFB runs the binary under a real X server instead.
+# Labels: "offscreen" or "xvfb" after the platform, and "unprivileged" for the tests
+# that run cases again as an ordinary user when started as root
+# (ctest -LE xvfb skips the X-server tests).
 function(quillmark_add_test name)
-  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_compile_definitions(${name} PRIVATE
@@ -11,10 +14,13 @@ function(quillmark_add_test name)
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
     # xvfb-run -a picks a free display number, but two starting at once can pick the same one.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xvfb)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xvfb LABELS xvfb)
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS offscreen)
+  endif()
+  if(ARG_UNPRIVILEGED)
+    set_property(TEST ${name} APPEND PROPERTY LABELS unprivileged)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-RuntimeError::RuntimeError(int number, QString detail)
-    : m_number(number), m_detail(std::move(detail))
+RuntimeError::RuntimeError(int number, QString detail, int systemError)
+    : m_number(number), m_systemError(systemError), m_detail(std::move(detail))
 {
     m_what = Description().toStdString();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // RuntimeError: a run-time error of the platform, carrying the platform's error
 // number and its usual description. Thrown where the platform would raise an
-// error; callers that trap errors catch it and look at Number().
+// error; callers that trap errors catch it and look at Number(). A failure of the
+// operating system also carries its errno value (SystemError(), 0 when none), so a
+// caller can word the reason in the user's language.
 
 #include <QString>
 #include <exception>
@@ -25,9 +27,11 @@ public:
         CancelError = 32755,
     };
 
-    explicit RuntimeError(int number, QString detail = QString());
+    explicit RuntimeError(int number, QString detail = QString(), int systemError = 0);
 
     int Number() const noexcept { return m_number; }
+    int SystemError() const noexcept { return m_systemError; }
+    QString Detail() const { return m_detail; }
     // The platform's text for the number, followed by the detail when there is one.
     QString Description() const;
     const char* what() const noexcept override { return m_what.c_str(); }
@@ -36,6 +40,7 @@ public:
 
 private:
     int m_number;
+    int m_systemError;
     QString m_detail;
     std::string m_what;
 };

@@ -9,16 +9,20 @@ quillmark_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# quillmark_install_packages <list>...: installs the packages of the lists (files at the top of
+# the checkout) that are not yet there.
 quillmark_install_packages() {
-  local missing=() pkg
-  while read -r pkg; do
-    pkg=${pkg%%#*}
-    pkg=$(echo "$pkg" | tr -d '[:space:]')
-    [ -n "$pkg" ] || continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done < "$QUILLMARK_ROOT/packages.txt"
+  local missing=() pkg list
+  for list in "$@"; do
+    while read -r pkg; do
+      pkg=${pkg%%#*}
+      pkg=$(echo "$pkg" | tr -d '[:space:]')
+      [ -n "$pkg" ] || continue
+      if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+      fi
+    done < "$QUILLMARK_ROOT/$list"
+  done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     quillmark_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq

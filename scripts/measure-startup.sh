@@ -3,9 +3,8 @@
 # moment, for Quillmark (main window at once, and the language chooser) against an empty Qt window.
 # Runs on its own X server; RUNS sets the number of starts of each (default 15). Prints medians.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-quillmark_install_packages
+quillmark_install_packages packages.txt packages-test.txt
 quillmark_build
-command -v xwininfo >/dev/null || quillmark_as_root apt-get install -y -qq --no-install-recommends x11-utils
 
 if [ -z "${QUILLMARK_ON_XVFB:-}" ]; then
   QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
