@@ -104,9 +104,13 @@ void TestInstalledLangue::init()
 
 void TestInstalledLangue::cleanup()
 {
+    // Guarded: deleting Form1 deletes its menus, which are top-level widgets too.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("Langue"))
-            delete w;
+            windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     App::SetPathForTesting(QString());
     m_dir.reset();
