@@ -15,6 +15,9 @@ int main(int argc, char* argv[])
     // Quillmark takes no command line: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
+    // Ties the windows to the desktop entry where the window system asks for it
+    // (Wayland); under X11 the entry matches the window class, "quillmark".
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
     // The chooser's load runs as it is shown; with a language remembered it opens
     // the main window instead and is never drawn.
     (new Langue)->show();

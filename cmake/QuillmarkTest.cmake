@@ -5,7 +5,11 @@
 # Labels: "offscreen" or "xvfb" after the platform, and "unprivileged" for the tests
 # that run cases again as an ordinary user when started as root
 # (ctest -LE xvfb skips the X-server tests).
+# Does nothing when BUILD_TESTING is OFF.
 function(quillmark_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "XVFB;UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
@@ -21,6 +25,28 @@ function(quillmark_add_test name)
   endif()
   if(ARG_UNPRIVILEGED)
     set_property(TEST ${name} APPEND PROPERTY LABELS unprivileged)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# quillmark_add_script_test(<name> <script> [XVFB])
+#
+# A shell script of the folder's tests/, run by bash with the top of the checkout as
+# QUILLMARK_SOURCE and the build folder as QUILLMARK_BUILD. Labelled like the QtTest ones.
+function(quillmark_add_script_test name script)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "XVFB" "" "" ${ARGN})
+  set(environment QUILLMARK_SOURCE=${PROJECT_SOURCE_DIR} QUILLMARK_BUILD=${PROJECT_BINARY_DIR})
+  if(ARG_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a bash ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${environment}"
+                         RESOURCE_LOCK xvfb LABELS xvfb)
+  else()
+    add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${environment}"
+                         LABELS offscreen)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,16 +1,13 @@
-# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# shellcheck shell=bash
+# Shared by the scripts: install what is missing, then configure and build.
 # Sourced, not run.
 set -euo pipefail
 
 QUILLMARK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUILLMARK_BUILD=${QUILLMARK_BUILD:-$QUILLMARK_ROOT/build}
 
-quillmark_as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
 # quillmark_install_packages <list>...: installs the packages of the lists (files at the top of
-# the checkout) that are not yet there.
+# the checkout) that are not yet there. Without root and without sudo it names them and stops.
 quillmark_install_packages() {
   local missing=() pkg list
   for list in "$@"; do
@@ -23,16 +20,40 @@ quillmark_install_packages() {
       fi
     done < "$QUILLMARK_ROOT/$list"
   done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    quillmark_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    quillmark_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}; install them as root with: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-quillmark_build() {
+quillmark_configure() {
   if [ ! -f "$QUILLMARK_BUILD/CMakeCache.txt" ]; then
     cmake -S "$QUILLMARK_ROOT" -B "$QUILLMARK_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$QUILLMARK_BUILD" --parallel "$(nproc)"
+}
+
+# quillmark_build [target]: everything, or the one target.
+quillmark_build() {
+  quillmark_configure
+  cmake --build "$QUILLMARK_BUILD" --parallel "$(nproc)" ${1:+--target "$1"}
+}
+
+# quillmark_build_quietly <target>: the build's output goes to build/build.log and shows
+# only when the build fails.
+quillmark_build_quietly() {
+  local log=$QUILLMARK_BUILD/build.log
+  mkdir -p "$QUILLMARK_BUILD"
+  if ! quillmark_build "$1" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "The build failed; its output above is kept in $log" >&2
+    exit 1
+  fi
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, builds everything, and runs the whole test suite.
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 quillmark_install_packages packages.txt packages-test.txt
 quillmark_build

@@ -12,6 +12,14 @@ namespace Module1 {
 
 QString CheminFichierLangue()
 {
+    // An installed program keeps one file per user and never writes into its prefix.
+    // Every call that finds the folder missing is followed by a write (the first 0, or
+    // the chosen language), so creating it here is creating it at the first write.
+    if (platform::App::Installed(QStringLiteral(QUILLMARK_INSTALLED_MARKER))) {
+        const QString folder = platform::App::UserConfigFolder(QStringLiteral("quillmark"));
+        platform::App::CreateUserFolder(folder);
+        return folder + QStringLiteral("/lang.dat");
+    }
     QString folder = platform::App::Path();
     // At the root the folder already ends in the separator.
     if (!folder.endsWith(QDir::separator()))

@@ -1,13 +1,16 @@
 #pragma once
 // The language remembered between runs: one line in lang.dat, in the program's
-// folder, holding the code as a printed number (" 1 " and CR LF for French).
+// folder (installed, in the user's settings folder), holding the code as a printed
+// number (" 1 " and CR LF for French).
 
 #include <QString>
 #include <QtGlobal>
 
 namespace Module1 {
 
-// The program's folder joined with "lang.dat", built afresh at each call.
+// The program's folder joined with "lang.dat", built afresh at each call. An
+// installed program uses the user's settings folder instead, created here when
+// missing (see platform::App::UserConfigFolder).
 QString CheminFichierLangue();
 
 // The stored code; creates the file holding 0 first when there is none. Raises the
