@@ -6,6 +6,7 @@
 #include "catalogue/ProgramIcon.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
@@ -58,6 +59,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(TwipsToPixels(4185), TwipsToPixels(3855) - menuHeight, TwipsToPixels(9345),
                 TwipsToPixels(5730) + menuHeight);
+    platform::KeepOnScreen(this);
 
     Form_Load();
 }

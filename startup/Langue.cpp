@@ -5,6 +5,7 @@
 #include "main_window/Form1.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
@@ -98,6 +99,7 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
     setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
     setFixedSize(TwipsToPixels(5040), TwipsToPixels(2955));
+    platform::KeepOnScreen(this);
 }
 
 void Langue::CreateControls()
