@@ -32,6 +32,9 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setUnderline(underline);
+    // Stated, not inherited: the narrowed default font of a window must not reach its
+    // controls that name a face of their own.
+    font.setStretch(QFont::Unstretched);
     return font;
 }
 
