@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +54,12 @@ class TestDisplayX11 : public QObject {
 private Q_SLOTS:
     void start_inSession_data();
     void start_inSession();
+    void start_withACompositor_data();
+    void start_withACompositor();
+
+private:
+    // Runs this binary as the program would start, in `environment`.
+    static void Start(const QProcessEnvironment& environment, QString* out, QString* err, int* code);
 };
 
 void TestDisplayX11::start_inSession_data()
@@ -103,22 +111,96 @@ void TestDisplayX11::start_inSession()
             environment.insert(name, value);
     }
 
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
-    QVERIFY(child.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QString out, err;
+    int code = -1;
+    Start(environment, &out, &err, &code);
     if (!platform.isEmpty()) {
         QVERIFY2(err.isEmpty(), qPrintable(err));
-        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(code, 0);
         QCOMPARE(out, platform);
     } else {
-        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(code, 1);
         QVERIFY(out.isEmpty());
         QVERIFY2(err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
         QVERIFY2(err.startsWith(QLatin1String("Quillmark ")) && err.contains(message), qPrintable(err));
+    }
+}
+
+void TestDisplayX11::Start(const QProcessEnvironment& environment, QString* out, QString* err, int* code)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    *out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    *err = QString::fromLocal8Bit(child.readAllStandardError());
+    *code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+void TestDisplayX11::start_withACompositor_data()
+{
+    QTest::addColumn<bool>("withX");
+    QTest::addColumn<QString>("named"); // QT_QPA_PLATFORM
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("XWayland and Wayland") << true << QString() << QStringLiteral("xcb");
+    // Natively where Qt can; without its Wayland plugin, the line of a session without a display.
+    QTest::newRow("Wayland alone") << false << QString()
+                                   << (HasWaylandPlugin() ? QStringLiteral("wayland") : QString());
+    if (HasWaylandPlugin())
+        QTest::newRow("Wayland asked for beside XWayland") << true << QStringLiteral("wayland")
+                                                           << QStringLiteral("wayland");
+}
+
+// A real Wayland compositor, where Weston happens to be installed (no package list asks for it).
+void TestDisplayX11::start_withACompositor()
+{
+    QFETCH(bool, withX);
+    QFETCH(QString, named);
+    QFETCH(QString, platform);
+    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+    if (weston.isEmpty())
+        QSKIP("Weston is not installed");
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString socket = QStringLiteral("quillmark-wayland");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess compositor;
+    compositor.setProcessEnvironment(environment);
+    compositor.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + socket,
+                              QStringLiteral("--idle-time=0")});
+    QVERIFY(compositor.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        compositor.terminate();
+        if (!compositor.waitForFinished(5000)) {
+            compositor.kill();
+            compositor.waitForFinished();
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(socket)), 10000);
+
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    if (!withX)
+        environment.remove(QStringLiteral("DISPLAY"));
+    if (!named.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), named);
+    QString out, err;
+    int code = -1;
+    Start(environment, &out, &err, &code);
+    if (!platform.isEmpty()) {
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        QCOMPARE(code, 0);
+        QCOMPARE(out, platform);
+    } else {
+        QCOMPARE(code, 1);
+        QVERIFY2(err.contains(QLatin1String("none is set")) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
     }
 }
 
