@@ -1,10 +1,12 @@
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Placement.h"
 #include "platform/RuntimeError.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void treeView_click();
     void label_keepsCaptionExactAndShowsSingleBreaks();
     void twips_convertAtFifteenPerPixel();
+    void font_controlFaceKeepsItsOwnWidth_data();
+    void font_controlFaceKeepsItsOwnWidth();
     void fitInside_movesLeastOntoTheArea_data();
     void fitInside_movesLeastOntoTheArea();
     void display_problem_data();
@@ -242,6 +246,38 @@ void TestPlatform::display_problem()
     } else {
         QVERIFY2(choice.Problem.contains(problem), qPrintable(choice.Problem));
         QVERIFY(!choice.Problem.contains(QLatin1Char('\n')));
+    }
+}
+
+void TestPlatform::font_controlFaceKeepsItsOwnWidth_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("likeTheWindow"); // as wide as the window's default font, else at the face's own width
+    QTest::newRow("Arial") << QStringLiteral("Arial") << false;
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << true;
+}
+
+// A control inside a window whose default font is narrowed to MS Sans Serif's widths.
+void TestPlatform::font_controlFaceKeepsItsOwnWidth()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, likeTheWindow);
+    QWidget window;
+    window.setFont(platform::DefaultWindowFont());
+    QLabel control(&window);
+    control.setFont(platform::Font(face, 9, true));
+    QFont alone(platform::InstalledFace(face));
+    alone.setPointSizeF(9);
+    alone.setBold(true);
+    const QString text = QStringLiteral("EveryTowerFallsToMyHorde");
+    const int width = QFontMetrics(control.font()).horizontalAdvance(text);
+    if (likeTheWindow) {
+        QFont window9 = platform::DefaultWindowFont();
+        window9.setPointSizeF(9);
+        window9.setBold(true);
+        QCOMPARE(width, QFontMetrics(window9).horizontalAdvance(text));
+    } else {
+        QCOMPARE(width, QFontMetrics(alone).horizontalAdvance(text));
     }
 }
 
