@@ -1,9 +1,7 @@
 #pragma once
-// Label: a caption that shows its text as plain text (no markup, no mnemonic),
-// with CR LF line breaks as single breaks. Caption() gives back exactly what was
-// set, so callers compare captions byte for byte. A selectable label lets the mouse
-// select its text and offers Copy and Select All on a right click, without ever
-// taking the keyboard focus from where it is.
+// Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
+// Caption() gives back exactly what was set. A selectable label lets the mouse select
+// its text and offers Copy and Select All on a right click, never taking the focus.
 
 #include <QLabel>
 #include <QString>

@@ -1,9 +1,7 @@
 #pragma once
-// Placement: windows open at the places they were laid out with, in logical pixels.
-// KeepOnScreen makes a top-level window keep that place at its first show when its
-// frame fits wholly in the available area of the screen it opens on, move just
-// enough when it does not, and go to the area's left or top edge along a side it is
-// larger than. It never changes a window's size.
+// Placement: at its first show a window keeps its laid-out place where its frame fits
+// wholly in the available area of the screen it opens on, else moves just enough (to
+// the area's edge along a side it is larger than). It never changes a window's size.
 
 #include <QRect>
 

@@ -129,8 +129,8 @@ private Q_SLOTS:
     void unusableFile_asksAndKeepsTheBytes();
     void writeFails_opensForm1AndWarns_data();
     void writeFails_opensForm1AndWarns();
-    void warning_wholyInTheChosenLanguage_data();
-    void warning_wholyInTheChosenLanguage();
+    void warning_whollyInTheChosenLanguage_data();
+    void warning_whollyInTheChosenLanguage();
 
     void accessible_boxAndPictureNamed();
     void picture_drawsAFocusIndicatorWhileFocused();
@@ -688,7 +688,7 @@ void TestLangue::writeFails_opensForm1AndWarns()
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
 }
 
-void TestLangue::warning_wholyInTheChosenLanguage_data()
+void TestLangue::warning_whollyInTheChosenLanguage_data()
 {
     QTest::addColumn<int>("langue");
     QTest::addColumn<int>("systemError");
@@ -711,7 +711,7 @@ void TestLangue::warning_wholyInTheChosenLanguage_data()
     QTest::newRow("English, no errno: the system's words") << 2 << 0 << "Device busy" << "Device busy";
 }
 
-void TestLangue::warning_wholyInTheChosenLanguage()
+void TestLangue::warning_whollyInTheChosenLanguage()
 {
     QFETCH(int, langue);
     QFETCH(int, systemError);
