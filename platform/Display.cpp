@@ -141,7 +141,9 @@ DisplayChoice ChooseDisplay()
             if (first.Problem.isEmpty())
                 first = choice;
         }
-        return first;
+        if (!first.Problem.isEmpty())
+            return first;
+        // A list of nothing but separators names no platform: choose as if unset.
     }
 
     const QByteArray display = qgetenv("DISPLAY");

@@ -174,6 +174,8 @@ void TestPlatform::display_problem_data()
         << QByteArray() << QByteArray(":7731") << QByteArray() << QByteArray() << QStringLiteral("\":7731\"");
     QTest::newRow("Wayland socket that does not answer")
         << QByteArray() << QByteArray() << QByteArray("quillmark-no-such-wayland") << QByteArray() << none;
+    QTest::newRow("a list of nothing, no display")
+        << QByteArray(";") << QByteArray() << QByteArray() << QByteArray() << none;
     QTest::newRow("Wayland asked for, then a headless platform")
         << QByteArray("wayland;offscreen") << QByteArray() << QByteArray("quillmark-no-such-wayland")
         << QByteArray("offscreen") << QString();
