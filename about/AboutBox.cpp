@@ -73,6 +73,7 @@ AboutBox::AboutBox(const Captions& captions)
     Label3->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
     platform::SetForeColor(Label3, QColor(0, 0, 255));
     Label3->setCursor(HandPointer());
+    Label3->setAccessibleDescription(captions.Link);
     Place(Label3, 1320, 1920, 1935, 255);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

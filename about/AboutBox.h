@@ -21,6 +21,7 @@ protected:
         int FormLeft; // twips, on the screen
         QString Label1;
         QString Label2;
+        QString Link; // what a screen reader says the address does
     };
 
     explicit AboutBox(const Captions& captions);

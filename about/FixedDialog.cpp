@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/FormKeys.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 
 
@@ -20,6 +21,7 @@ void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
 {
     setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
     setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    platform::KeepOnScreen(this);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)

@@ -7,7 +7,8 @@
 
 int main(int argc, char* argv[])
 {
-    const QString problem = platform::DisplayProblem();
+    // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
+    const QString problem = platform::PrepareDisplay();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;

@@ -6,7 +6,9 @@
 #include "catalogue/ProgramIcon.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Label.h"
+#include "platform/Menus.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
 #include "platform/TextBox.h"
@@ -33,8 +35,9 @@ platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font
     field->setLineWidth(1);
     field->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     field->setFont(font);
-    // The user may select a code or an example and copy it into the game.
-    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The user may select a code or an example and copy it into the game, while the
+    // tree keeps the keyboard.
+    field->setSelectable(true);
     platform::SetSystemBackColor(field, platform::TitleBarText);
     return field;
 }
@@ -58,6 +61,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(TwipsToPixels(4185), TwipsToPixels(3855) - menuHeight, TwipsToPixels(9345),
                 TwipsToPixels(5730) + menuHeight);
+    platform::KeepOnScreen(this);
 
     Form_Load();
 }
@@ -74,6 +78,8 @@ void Form1::CreateMenus()
     mnuenglish->setCheckable(true);
     mnuimpression = Named(bar->addAction(QStringLiteral("&Impression....")), "mnuimpression");
     mnuApropos = Named(bar->addAction(QStringLiteral("&A propos...")), "mnuApropos");
+    platform::LikeMenuBar(mnuFichier, bar);
+    platform::LikeMenuBar(mnulangue, bar);
 
     connect(mnuQuitter, &QAction::triggered, this, &Form1::mnuQuitter_Click);
     connect(mnufrancais, &QAction::triggered, this, &Form1::mnufrancais_Click);
@@ -126,6 +132,12 @@ void Form1::CreateControls()
                        static_cast<QWidget*>(LblDescription)})
         w->raise();
 
+    // What a screen reader says of each field: its caption, then its text.
+    Label1->setBuddy(LblMessage);
+    Label2->setBuddy(LblExemple);
+    Label3->setBuddy(LblDescription);
+    LblDescription->setAccessibleName(QStringLiteral("Description"));
+
     setTabOrder(TreeView1, LblDescription);
     TreeView1->setFocus();
 
@@ -148,6 +160,15 @@ void Form1::RemplirEtConstruire()
         RemplirTextesEN();
         ConstruireArbreEN(*TreeView1, [this] { AfficherInfo(); });
     }
+    // The pane follows clicks only; a user moving through the tree with the keyboard
+    // hears each node's texts from the node itself.
+    for (int i = 1; i <= TreeView1->Nodes.Count(); ++i) {
+        const QString code = platform::DisplayText(TabCode(i));
+        const QString description = platform::DisplayText(TabDescription(i));
+        if (i > 1)
+            TreeView1->Nodes.Item(i)->setAccessibleDescription(
+                code.isEmpty() ? description : code + QLatin1Char('\n') + description);
+    }
 }
 
 void Form1::TraduireInterface()
@@ -159,6 +180,10 @@ void Form1::TraduireInterface()
     mnuimpression->setText(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."));
     mnuApropos->setText(french ? QStringLiteral("&A Propos...") : QStringLiteral("&About..."));
     Label2->setCaption(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
+    TreeView1->setAccessibleName(french ? QStringLiteral("Codes de triche") : QStringLiteral("Cheat codes"));
+    for (platform::Label* field : {LblMessage, LblExemple})
+        field->setMenuCaptions(french ? QStringLiteral("&Copier") : QStringLiteral("&Copy"),
+                               french ? QString::fromUtf8("Tout &sélectionner") : QStringLiteral("Select &All"));
     mnufrancais->setChecked(french);
     mnuenglish->setChecked(!french);
 }

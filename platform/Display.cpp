@@ -36,9 +36,8 @@ bool CanConnectToX(const QByteArray& display)
     return ok;
 }
 
-// Qt tries Wayland first when WAYLAND_DISPLAY is set and falls back to X; Wayland
-// only counts when its socket answers and Qt's Wayland plugin is installed, or Qt
-// aborts once X fails too.
+// A Wayland display counts only when its socket answers: a variable left over from
+// another session names a socket that is gone.
 bool CanConnectToWayland(const QByteArray& name)
 {
     QByteArray path = name;
@@ -75,23 +74,93 @@ bool HasWaylandPlugin()
     return false;
 }
 
+// The Wayland display Qt would connect to: WAYLAND_DISPLAY, or its default in a
+// session that says it is Wayland.
+QByteArray WaylandName()
+{
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
+        name = "wayland-0";
+    return name;
+}
+
+QString NoDisplay()
+{
+    return QStringLiteral("Quillmark needs a graphical display, and none is set (DISPLAY is empty).");
+}
+
+QString Unreachable(const QByteArray& display)
+{
+    return QStringLiteral("Quillmark cannot reach the display \"%1\".").arg(QString::fromLocal8Bit(display));
+}
+
+// One platform the user named in QT_QPA_PLATFORM, with its options after a colon.
+DisplayChoice TryNamed(const QByteArray& entry)
+{
+    const qsizetype colon = entry.indexOf(':');
+    const QByteArray name = (colon < 0 ? entry : entry.left(colon)).trimmed();
+    if (name == "xcb") {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            return {QByteArray(), NoDisplay()};
+        if (!CanConnectToX(display))
+            return {QByteArray(), Unreachable(display)};
+        return {entry, QString()};
+    }
+    if (name.startsWith("wayland")) {
+        QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        if (wayland.isEmpty())
+            wayland = "wayland-0";
+        if (!HasWaylandPlugin())
+            return {QByteArray(),
+                    QStringLiteral("Quillmark cannot run on Wayland as QT_QPA_PLATFORM asks: Qt's Wayland plugin "
+                                   "is not installed.")};
+        if (!CanConnectToWayland(wayland))
+            return {QByteArray(), QStringLiteral("Quillmark cannot reach the Wayland display \"%1\".")
+                                      .arg(QString::fromLocal8Bit(wayland))};
+        return {entry, QString()};
+    }
+    // A platform that needs no display of ours (offscreen, vnc, ...): Qt's business.
+    return {entry, QString()};
+}
+
 } // namespace
 
-QString DisplayProblem()
+DisplayChoice ChooseDisplay()
 {
-    const QByteArray platformName = qgetenv("QT_QPA_PLATFORM");
-    if (!platformName.isEmpty() && !platformName.startsWith("xcb"))
-        return QString();
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (platformName.isEmpty() && !wayland.isEmpty() && HasWaylandPlugin() && CanConnectToWayland(wayland))
-        return QString();
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) {
-        return QStringLiteral("Quillmark needs a graphical display, and none is set (DISPLAY is empty).");
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    if (!named.isEmpty()) {
+        // Qt takes a list separated by semicolons and uses the first that loads.
+        DisplayChoice first;
+        for (const QByteArray& entry : named.split(';')) {
+            if (entry.trimmed().isEmpty())
+                continue;
+            const DisplayChoice choice = TryNamed(entry);
+            if (choice.Problem.isEmpty())
+                return choice;
+            if (first.Problem.isEmpty())
+                first = choice;
+        }
+        if (!first.Problem.isEmpty())
+            return first;
+        // A list of nothing but separators names no platform: choose as if unset.
     }
-    if (!CanConnectToX(display))
-        return QStringLiteral("Quillmark cannot reach the display \"%1\".").arg(QString::fromLocal8Bit(display));
-    return QString();
+
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!display.isEmpty() && CanConnectToX(display))
+        return {QByteArrayLiteral("xcb"), QString()};
+    const QByteArray wayland = WaylandName();
+    if (!wayland.isEmpty() && HasWaylandPlugin() && CanConnectToWayland(wayland))
+        return {QByteArrayLiteral("wayland"), QString()};
+    return {QByteArray(), display.isEmpty() ? NoDisplay() : Unreachable(display)};
+}
+
+QString PrepareDisplay()
+{
+    const DisplayChoice choice = ChooseDisplay();
+    if (choice.Problem.isEmpty() && !choice.Platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.Platform);
+    return choice.Problem;
 }
 
 } // namespace platform

@@ -1,14 +1,23 @@
 #pragma once
-// Display: tells, before any window system is touched, whether the program can
-// reach a display. Qt aborts with a toolkit message when it cannot; callers ask
-// here first and print one clear line instead.
+// Display: picks, before any window system is touched, the one the program will run
+// on, so Qt neither warns about nor aborts on a platform it cannot use. A reachable
+// X server (XWayland included) comes first; a Wayland session alone runs natively when
+// Qt's Wayland plugin is installed; otherwise the caller prints one clear line.
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-// Empty when a display can be reached (or a platform that needs none is chosen),
-// otherwise a one-line explanation for the user.
-QString DisplayProblem();
+struct DisplayChoice {
+    QByteArray Platform; // what QT_QPA_PLATFORM must hold; empty: leave it as it is
+    QString Problem;     // empty when the program can start, else one line for the user
+};
+
+// Reads the environment and tries the displays; changes nothing.
+DisplayChoice ChooseDisplay();
+
+// ChooseDisplay(), then sets QT_QPA_PLATFORM to the platform chosen. Returns the problem.
+QString PrepareDisplay();
 
 } // namespace platform

@@ -28,22 +28,23 @@ QString InstalledFace(const QString& face)
 
 QFont Font(const QString& face, qreal points, bool bold, bool underline)
 {
-    QFont font(InstalledFace(face));
+    const QString installed = InstalledFace(face);
+    QFont font(installed);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setUnderline(underline);
+    // Liberation Sans runs about 3% wider than MS Sans Serif, which the windows were
+    // laid out with; narrowing it by as much keeps every fixed caption within its
+    // control. Stated for every face, never inherited: Arial's twin keeps Arial's widths.
+    const bool narrowed = face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0
+                          && installed.compare(face, Qt::CaseInsensitive) != 0;
+    font.setStretch(narrowed ? 97 : int(QFont::Unstretched));
     return font;
 }
 
 QFont DefaultWindowFont()
 {
-    const QString face = InstalledFace(QStringLiteral("MS Sans Serif"));
-    QFont font = Font(face, 8.25);
-    // Liberation Sans runs about 3% wider than MS Sans Serif, which the windows were
-    // laid out with; narrowing it by as much keeps every fixed caption within its control.
-    if (face != QLatin1String("MS Sans Serif"))
-        font.setStretch(97);
-    return font;
+    return Font(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
 } // namespace platform

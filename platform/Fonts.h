@@ -1,7 +1,9 @@
 #pragma once
 // Fonts by the face names the windows were designed with. A face that is not
 // installed is replaced by its installed metric twin (Arial and MS Sans Serif by
-// Liberation Sans), so Qt never has to search for a missing family.
+// Liberation Sans), so Qt never has to search for a missing family; MS Sans Serif's
+// stand-in is narrowed to its widths. Every font states its width, so a control's
+// own face never takes the narrowing of the window's default font.
 
 #include <QFont>
 #include <QString>

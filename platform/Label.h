@@ -1,10 +1,12 @@
 #pragma once
-// Label: a caption that shows its text as plain text (no markup, no mnemonic),
-// with CR LF line breaks as single breaks. Caption() gives back exactly what was
-// set, so callers compare captions byte for byte.
+// Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
+// Caption() gives back exactly what was set. A selectable label lets the mouse select
+// its text and offers Copy and Select All on a right click, never taking the focus.
 
 #include <QLabel>
 #include <QString>
+
+class QContextMenuEvent;
 
 namespace platform {
 
@@ -16,8 +18,18 @@ public:
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
+    void setSelectable(bool selectable);
+    // The captions of the right-click menu of a selectable label, "&" marking the access key.
+    void setMenuCaptions(const QString& copy, const QString& selectAll);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     QString m_caption;
+    bool m_selectable = false;
+    QString m_copy = QStringLiteral("&Copy");
+    QString m_selectAll = QStringLiteral("Select &All");
 };
 
 // Text as a Qt widget shows it: CR LF (or a lone CR) becomes one line break.

@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -92,7 +93,35 @@ QString RichTextBox::SelText() const
 void RichTextBox::setSelText(const QString& text)
 {
     QTextCursor cursor = textCursor();
-    cursor.insertText(text);
+    const QTextCharFormat run = cursor.charFormat();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const int first = cursor.blockNumber();
+    cursor.insertText(text, run);
+    const int last = cursor.blockNumber();
+
+    // Qt draws an empty line in the format of the break that began it; here it is as
+    // tall as the run whose break ends it, as a paragraph mark carries its own format.
+    // The breaks keep the formats they were inserted with.
+    // The height goes as a share of the line the block would have, so it holds on the
+    // screen and at the printer's resolution alike.
+    const auto lineOf = [this](const QTextCharFormat& format) {
+        return QFontMetricsF(format.font().resolve(document()->defaultFont())).lineSpacing();
+    };
+    const qreal runLine = lineOf(run);
+    for (QTextBlock block = document()->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const bool endedHere = block.blockNumber() < last;
+        if (block.length() == 1 && endedHere)
+            format.setLineHeight(100 * runLine / lineOf(block.charFormat()), QTextBlockFormat::ProportionalHeight);
+        else if (block.length() > 1 && format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            format.setLineHeight(100, QTextBlockFormat::SingleHeight); // text now sizes the line
+        else
+            continue;
+        QTextCursor(block).setBlockFormat(format);
+    }
+    cursor.endEditBlock();
     setTextCursor(cursor);
 }
 

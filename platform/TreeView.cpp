@@ -16,6 +16,11 @@ QString Node::Text() const
     return m_item->text(0);
 }
 
+void Node::setAccessibleDescription(const QString& description)
+{
+    m_item->setData(0, Qt::AccessibleDescriptionRole, description);
+}
+
 Node* NodeCollection::Add(Node* relative, int relationship, const QString& key,
                           const QString& text, int image, int selectedImage)
 {

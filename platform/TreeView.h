@@ -21,6 +21,8 @@ public:
     QString Text() const;
     Node* Parent() const { return m_parent; }
     QTreeWidgetItem* Item() const { return m_item; }
+    // What a screen reader says of the node after its text, as the keyboard reaches it.
+    void setAccessibleDescription(const QString& description);
 
 private:
     friend class NodeCollection;

@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/FormKeys.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 
@@ -42,6 +43,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent)
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.
     setGeometry(TwipsToPixels(3150), TwipsToPixels(2520), TwipsToPixels(10485), TwipsToPixels(7410));
+    platform::KeepOnScreen(this);
 
     Form_Load();
 }

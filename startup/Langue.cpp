@@ -5,6 +5,7 @@
 #include "main_window/Form1.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
+#include "platform/Placement.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
@@ -14,10 +15,14 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 #include <optional>
+
+#include <cerrno>
 
 using namespace Module1;
 using platform::Named;
@@ -60,19 +65,44 @@ QFrame* Rule(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
     return line;
 }
 
+// The picture box: the program's icon, with a dotted frame while it has the focus so
+// the keyboard user sees where the focus went.
+class PictureBox : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The errno of a failure that came without one, from what the file system shows now.
+int SeenSystemError(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return EISDIR;
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return ENOENT;
+    if ((file.exists() && !file.isWritable()) || !folder.isWritable())
+        return EACCES;
+    return 0;
+}
+
 // The language could not be stored: say so once, in the language just chosen, over
 // the main window that opened all the same.
 void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
-    // The system's own words, without the platform's general text for the number.
-    const QString general = platform::RuntimeError::StandardText(error.Number()) + QStringLiteral(": ");
-    QString reason = error.Description();
-    if (reason.startsWith(general) && reason.size() > general.size())
-        reason = reason.mid(general.size());
-    const QString text = langue == 1
-        ? QStringLiteral("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
-        : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmark"), text, QMessageBox::Ok, owner);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmark"),
+                                AvertissementEchec(langue, path, error), QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("AvertissementLangue"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -81,6 +111,43 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 }
 
 } // namespace
+
+static QString RaisonEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
+{
+    const bool french = langue == 1;
+    const int number = error.SystemError() != 0 ? error.SystemError() : SeenSystemError(path);
+    switch (number) {
+    case EACCES:
+    case EPERM:
+        return french ? QString::fromUtf8("accès refusé") : QStringLiteral("permission denied");
+    case EROFS:
+        return french ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
+    case EISDIR:
+        return french ? QStringLiteral("un dossier porte ce nom") : QStringLiteral("a folder of that name is in the way");
+    case ENOSPC:
+    case EDQUOT:
+        return french ? QStringLiteral("le disque est plein") : QStringLiteral("no space left on the disk");
+    case ENOENT:
+    case ENOTDIR:
+        return french ? QStringLiteral("le dossier n'existe pas") : QStringLiteral("the folder does not exist");
+    default:
+        break;
+    }
+    // Other failures keep the system's own words, without the platform's general text.
+    const QString general = platform::RuntimeError::StandardText(error.Number()) + QStringLiteral(": ");
+    QString reason = error.Description();
+    if (reason.startsWith(general) && reason.size() > general.size())
+        reason = reason.mid(general.size());
+    return reason;
+}
+
+QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
+{
+    const QString reason = RaisonEchec(langue, path, error);
+    return langue == 1
+        ? QString::fromUtf8("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
+        : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
+}
 
 Langue::Langue(QWidget* parent) : QWidget(parent)
 {
@@ -98,6 +165,7 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
     setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
     setFixedSize(TwipsToPixels(5040), TwipsToPixels(2955));
+    platform::KeepOnScreen(this);
 }
 
 void Langue::CreateControls()
@@ -119,7 +187,8 @@ void Langue::CreateControls()
     Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), platform::HighlightText);
     Place(Label3, 1440, 120, 2175, 255);
 
-    Picture1 = Named(new QLabel(this), "Picture1");
+    Picture1 = Named(new PictureBox(this), "Picture1");
+    Picture1->setAccessibleName(QStringLiteral("Quillmark"));
     platform::SetSystemBackColor(Picture1, platform::TitleBarText);
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setPixmap(ProgramIcon().pixmap(QSize(16, 16)));
@@ -128,6 +197,11 @@ void Langue::CreateControls()
 
     Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
     Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
+
+    // A screen reader names the box by the two caption lines beside it.
+    Label1->setBuddy(Check1);
+    Label2->setBuddy(Check1);
+    Check1->setAccessibleName(Label1->Caption() + QLatin1Char(' ') + Label2->Caption());
 
     // Label1 lies over the 15 twips it shares with Label2.
     Label1->raise();

@@ -11,7 +11,12 @@ class QPushButton;
 
 namespace platform {
 class Label;
+class RuntimeError;
 } // namespace platform
+
+// The warning shown when the language could not be stored in `path`, wholly in the
+// chosen language: the common reasons in its words, any other in the system's.
+QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error);
 
 class Langue : public QWidget {
     Q_OBJECT

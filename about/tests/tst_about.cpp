@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QPointer>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void box_controls();
     void box_fontsColoursAndPointers();
     void box_onlyTheButtonTakesTheFocus();
+    void box_accessibleLink_data();
+    void box_accessibleLink();
     void box_captionsFitTheirLabels_data();
     void box_captionsFitTheirLabels();
 
@@ -276,6 +279,26 @@ void TestAbout::box_onlyTheButtonTakesTheFocus()
         QCOMPARE(QApplication::focusWidget(), ok);
         delete box.data();
     }
+}
+
+void TestAbout::box_accessibleLink_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("Form2") << true << QString::fromUtf8("Écrire un message à l'auteur");
+    QTest::newRow("Form3") << false << QStringLiteral("Write a message to the author");
+}
+
+// A screen reader reads the address and, in the box's language, what it is for.
+void TestAbout::box_accessibleLink()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, description);
+    open(french);
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(child("Label3"));
+    QVERIFY(link);
+    QCOMPARE(link->text(QAccessible::Name), Module1::AdresseAffichee);
+    QCOMPARE(link->text(QAccessible::Description), description);
 }
 
 void TestAbout::box_captionsFitTheirLabels_data()

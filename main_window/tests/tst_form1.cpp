@@ -1,5 +1,6 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
+#include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
 #include "platform/TreeView.h"
@@ -7,7 +8,9 @@
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/TabChain.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,6 +71,19 @@ private Q_SLOTS:
     void switch_sameLanguageRebuildsEverything_data();
     void switch_sameLanguageRebuildsEverything();
     void quit_closesTheWindow();
+
+    void fields_clickKeepsTheFocusOnTheTree_data();
+    void fields_clickKeepsTheFocusOnTheTree();
+    void fields_rightClickOffersCopyAndSelectAll_data();
+    void fields_rightClickOffersCopyAndSelectAll();
+    void fields_arialAtItsNormalWidth();
+    void menus_inTheMenuBarFont();
+    void menus_clearedMarkDrawsNoBox_data();
+    void menus_clearedMarkDrawsNoBox();
+    void accessible_namesAndLabels_data();
+    void accessible_namesAndLabels();
+    void accessible_entryNodesCarryTheirTexts_data();
+    void accessible_entryNodesCarryTheirTexts();
 
 private:
     void open(qint16 langue);
@@ -546,6 +562,248 @@ void TestForm1::quit_closesTheWindow()
     clickNode(3);
     action("mnuQuitter")->trigger();
     QTRY_VERIFY(form.isNull());
+}
+
+namespace {
+
+// The node as a screen reader finds it in the tree.
+QAccessibleInterface* AccessibleNode(TreeView* tree, const QString& text)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface* child = view->child(i);
+        if (child && child->role() == QAccessible::TreeItem && child->text(QAccessible::Name) == text)
+            return child;
+    }
+    return nullptr;
+}
+
+QStringList LabelTexts(QWidget* widget)
+{
+    QStringList texts;
+    for (const auto& relation : QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label))
+        texts << relation.first->text(QAccessible::Name);
+    return texts;
+}
+
+} // namespace
+
+void TestForm1::fields_clickKeepsTheFocusOnTheTree_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("code") << QByteArray("LblMessage");
+    QTest::newRow("example") << QByteArray("LblExemple");
+}
+
+void TestForm1::fields_clickKeepsTheFocusOnTheTree()
+{
+    QFETCH(QByteArray, field);
+    open(0);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickNode(3);
+    QCOMPARE(QApplication::focusWidget(), tree());
+    auto* label = child<Label>(field.constData());
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, label->mapTo(form, label->rect().center()));
+    QCOMPARE(QApplication::focusWidget(), tree());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(tree()->SelectedItem()->Index(), qint16(4));
+}
+
+void TestForm1::fields_rightClickOffersCopyAndSelectAll_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("selectAll");
+    const QString copierFr = QStringLiteral("&Copier"), toutFr = QString::fromUtf8("Tout &sélectionner");
+    const QString copyEn = QStringLiteral("&Copy"), allEn = QStringLiteral("Select &All");
+    QTest::newRow("French, code") << 1 << QByteArray("LblMessage") << copierFr << toutFr;
+    QTest::newRow("French, example") << 1 << QByteArray("LblExemple") << copierFr << toutFr;
+    QTest::newRow("English, code") << 2 << QByteArray("LblMessage") << copyEn << allEn;
+    QTest::newRow("French switched to English") << -2 << QByteArray("LblExemple") << copyEn << allEn;
+}
+
+void TestForm1::fields_rightClickOffersCopyAndSelectAll()
+{
+    QFETCH(int, langue);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, copy);
+    QFETCH(QString, selectAll);
+    open(langue < 0 ? 1 : qint16(langue));
+    if (langue < 0)
+        action("mnuenglish")->trigger();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickNode(3);
+    auto* label = child<Label>(field.constData());
+    QGuiApplication::clipboard()->clear();
+
+    const auto rightClick = [&]() -> QMenu* {
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, label->mapTo(form, label->rect().center()));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* menu = rightClick();
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), copy);
+    QCOMPARE(actions[1]->text(), selectAll);
+    QVERIFY(!actions[0]->isEnabled()); // nothing selected yet
+    actions[1]->trigger();
+    menu->close();
+    QCOMPARE(label->selectedText(), label->Caption());
+
+    menu = rightClick();
+    QVERIFY(menu);
+    QVERIFY(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), label->Caption());
+    QTRY_COMPARE(QApplication::focusWidget(), tree());
+}
+
+void TestForm1::fields_arialAtItsNormalWidth()
+{
+    open(0);
+    clickNode(3); // a cheat entry
+    // Measured against the same face and size taken on its own, outside any window.
+    const QString widest = QStringLiteral("EveryTowerFallsToMyHorde");
+    const QFont message = platform::Font(QStringLiteral("Arial"), 9, true);
+    const QFont exemple = platform::Font(QStringLiteral("Arial"), 9.75);
+    QCOMPARE(QFontMetrics(child<Label>("LblMessage")->font()).horizontalAdvance(widest),
+             QFontMetrics(message).horizontalAdvance(widest));
+    QCOMPARE(QFontMetrics(child<Label>("LblExemple")->font()).horizontalAdvance(widest),
+             QFontMetrics(exemple).horizontalAdvance(widest));
+    // The window's own default font stays narrowed.
+    QCOMPARE(child<Label>("Label1")->font().stretch(), platform::DefaultWindowFont().stretch());
+}
+
+void TestForm1::menus_inTheMenuBarFont()
+{
+    open(2);
+    const QFont bar = form->menuBar()->font();
+    QVERIFY(QFontInfo(bar).family() != QFontInfo(QApplication::font()).family()
+            || QFontInfo(bar).pointSizeF() != QFontInfo(QApplication::font()).pointSizeF());
+    for (const char* name : {"mnuFichier", "mnulangue"}) {
+        const QFontInfo menu(child<QMenu>(name)->font());
+        QCOMPARE(menu.family(), QFontInfo(bar).family());
+        QCOMPARE(menu.pointSizeF(), QFontInfo(bar).pointSizeF());
+        QCOMPARE(QFontMetrics(child<QMenu>(name)->font()).horizontalAdvance(QStringLiteral("Francais English")),
+                 QFontMetrics(bar).horizontalAdvance(QStringLiteral("Francais English")));
+    }
+}
+
+void TestForm1::menus_clearedMarkDrawsNoBox_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QByteArray>("checked");
+    QTest::addColumn<QByteArray>("cleared");
+    QTest::newRow("French") << 1 << QByteArray("mnufrancais") << QByteArray("mnuenglish");
+    QTest::newRow("English") << 2 << QByteArray("mnuenglish") << QByteArray("mnufrancais");
+}
+
+void TestForm1::menus_clearedMarkDrawsNoBox()
+{
+    QFETCH(int, langue);
+    QFETCH(QByteArray, checked);
+    QFETCH(QByteArray, cleared);
+    open(qint16(langue));
+    auto* menu = child<QMenu>("mnulangue");
+    menu->popup(form->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(nullptr);
+    const QImage image = menu->grab().toImage();
+    menu->close();
+
+    // The mark's column: from inside the menu's frame to where the caption may begin.
+    const int frame = qMax(1, menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu));
+    const auto markPixels = [&](const char* name) {
+        const QRect item = menu->actionGeometry(action(name)).adjusted(frame, frame, 0, -frame);
+        const QColor background = image.pixelColor(item.left() + 1, item.center().y());
+        int differing = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x < item.left() + qMin(item.height(), 20); ++x)
+                if (image.pixelColor(x, y) != background)
+                    ++differing;
+        return differing;
+    };
+    QCOMPARE(markPixels(cleared.constData()), 0);
+    QVERIFY(markPixels(checked.constData()) > 0);
+}
+
+void TestForm1::accessible_namesAndLabels_data()
+{
+    QTest::addColumn<int>("langue"); // negative: opened in French, then switched to English
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("labels");
+
+    const QString code = QStringLiteral("Code");
+    QTest::newRow("French tree") << 1 << QByteArray("TreeView1") << QStringLiteral("Codes de triche") << QStringList();
+    QTest::newRow("English tree") << 2 << QByteArray("TreeView1") << QStringLiteral("Cheat codes") << QStringList();
+    QTest::newRow("tree after switch") << -2 << QByteArray("TreeView1") << QStringLiteral("Cheat codes")
+                                       << QStringList();
+    QTest::newRow("French code field") << 1 << QByteArray("LblMessage") << QStringLiteral("MarbleDusk [montant]")
+                                       << QStringList{code};
+    QTest::newRow("English code field") << 2 << QByteArray("LblMessage") << QStringLiteral("MarbleDusk [amount]")
+                                        << QStringList{code};
+    QTest::newRow("French example field") << 1 << QByteArray("LblExemple") << QString() << QStringList{"Exemple"};
+    QTest::newRow("example field after switch") << -2 << QByteArray("LblExemple") << QString()
+                                                << QStringList{"Example"};
+    QTest::newRow("French description") << 1 << QByteArray("LblDescription") << QStringLiteral("Description")
+                                        << QStringList{"Description :"};
+    QTest::newRow("English description") << 2 << QByteArray("LblDescription") << QStringLiteral("Description")
+                                         << QStringList{"Description :"};
+}
+
+void TestForm1::accessible_namesAndLabels()
+{
+    QFETCH(int, langue);
+    QFETCH(QByteArray, object);
+    QFETCH(QString, name);
+    QFETCH(QStringList, labels);
+    open(langue < 0 ? 1 : qint16(langue));
+    if (langue < 0)
+        action("mnuenglish")->trigger();
+    clickNode(3);
+    QWidget* widget = child<QWidget>(object.constData());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // An empty name in the table: the field's own text, whatever the language.
+    const QString expected = name.isEmpty() ? child<Label>(object.constData())->text() : name;
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(accessible->text(QAccessible::Name), expected);
+    QCOMPARE(LabelTexts(widget), labels);
+}
+
+void TestForm1::accessible_entryNodesCarryTheirTexts_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<int>("index");
+    QTest::newRow("French entry") << 1 << 3;
+    QTest::newRow("English entry") << 2 << 3;
+    QTest::newRow("English entry after switch") << -2 << 12;
+    QTest::newRow("French category") << 1 << 11;
+}
+
+void TestForm1::accessible_entryNodesCarryTheirTexts()
+{
+    QFETCH(int, langue);
+    QFETCH(int, index);
+    open(langue < 0 ? 1 : qint16(langue));
+    if (langue < 0)
+        action("mnuenglish")->trigger();
+    tree()->expandAll();
+    platform::Node* node = tree()->Nodes.Item(index);
+    QAccessibleInterface* item = AccessibleNode(tree(), node->Text());
+    QVERIFY(item);
+    const QString description = item->text(QAccessible::Description);
+    QVERIFY2(description.contains(platform::DisplayText(TabDescription(index))), qPrintable(description));
+    if (!TabCode(index).isEmpty())
+        QVERIFY2(description.startsWith(TabCode(index)), qPrintable(description));
+    // Only a click refreshes the pane.
+    QVERIFY(!child<Label>("Label4")->isHidden());
 }
 
 QTEST_MAIN(TestForm1)

@@ -32,11 +32,12 @@ inline PdfContent ReadPdf(const QString& path)
     return content;
 }
 
-// Where a word stands across its page, in points from the left edge.
+// Where a word stands on its page, in points from the left and the top edge.
 struct PdfWord {
     QString text;
     double xMin = 0;
     double xMax = 0;
+    double yMin = 0;
 };
 
 struct PdfWords {
@@ -56,7 +57,7 @@ inline PdfWords ReadPdfWords(const QString& path)
     content.read = true;
     const QString html = QString::fromUtf8(tool.readAllStandardOutput());
     static const QRegularExpression tag(QStringLiteral(
-        R"re(<page width="([0-9.]+)"|<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+        R"re(<page width="([0-9.]+)"|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedLength(1) > 0) {
@@ -64,12 +65,12 @@ inline PdfWords ReadPdfWords(const QString& path)
                 content.pageWidth = m.captured(1).toDouble();
             continue;
         }
-        QString text = m.captured(4);
+        QString text = m.captured(5);
         text.replace(QLatin1String("&lt;"), QLatin1String("<"));
         text.replace(QLatin1String("&gt;"), QLatin1String(">"));
         text.replace(QLatin1String("&quot;"), QLatin1String("\""));
         text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        content.words.append({text, m.captured(2).toDouble(), m.captured(3).toDouble()});
+        content.words.append({text, m.captured(2).toDouble(), m.captured(4).toDouble(), m.captured(3).toDouble()});
     }
     return content;
 }

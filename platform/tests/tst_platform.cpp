@@ -1,9 +1,12 @@
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "platform/Label.h"
+#include "platform/Placement.h"
 #include "platform/RuntimeError.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +30,10 @@ private Q_SLOTS:
     void treeView_click();
     void label_keepsCaptionExactAndShowsSingleBreaks();
     void twips_convertAtFifteenPerPixel();
+    void font_controlFaceKeepsItsOwnWidth_data();
+    void font_controlFaceKeepsItsOwnWidth();
+    void fitInside_movesLeastOntoTheArea_data();
+    void fitInside_movesLeastOntoTheArea();
     void display_problem_data();
     void display_problem();
 };
@@ -154,22 +161,40 @@ void TestPlatform::display_problem_data()
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("wayland"); // "listening" = a socket that accepts, but no Wayland server behind it
+    QTest::addColumn<QByteArray>("chosen");  // what QT_QPA_PLATFORM is set to, empty: left alone
     QTest::addColumn<QString>("problem");    // a piece of the message, empty when the program may start
 
     const QString none = QStringLiteral("none is set");
-    QTest::newRow("headless platform chosen") << QByteArray("offscreen") << QByteArray() << QByteArray() << QString();
-    QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << none;
-    QTest::newRow("X chosen, no display") << QByteArray("xcb") << QByteArray() << QByteArray("listening") << none;
+    QTest::newRow("headless platform chosen")
+        << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray("offscreen") << QString();
+    QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << QByteArray() << none;
+    QTest::newRow("X chosen, no display")
+        << QByteArray("xcb") << QByteArray() << QByteArray("listening") << QByteArray() << none;
     QTest::newRow("X display that does not answer")
-        << QByteArray() << QByteArray(":7731") << QByteArray() << QStringLiteral("\":7731\"");
+        << QByteArray() << QByteArray(":7731") << QByteArray() << QByteArray() << QStringLiteral("\":7731\"");
     QTest::newRow("Wayland socket that does not answer")
-        << QByteArray() << QByteArray() << QByteArray("quillmark-no-such-wayland") << none;
+        << QByteArray() << QByteArray() << QByteArray("quillmark-no-such-wayland") << QByteArray() << none;
+    QTest::newRow("a list of nothing, no display")
+        << QByteArray(";") << QByteArray() << QByteArray() << QByteArray() << none;
+    QTest::newRow("Wayland asked for, then a headless platform")
+        << QByteArray("wayland;offscreen") << QByteArray() << QByteArray("quillmark-no-such-wayland")
+        << QByteArray("offscreen") << QString();
     // Without Qt's Wayland plugin a live socket alone would still end in Qt's abort.
     const bool qtHasWayland = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
                                    .entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
-    if (!qtHasWayland)
+    if (!qtHasWayland) {
         QTest::newRow("Wayland without Qt's Wayland plugin")
-            << QByteArray() << QByteArray() << QByteArray("listening") << none;
+            << QByteArray() << QByteArray() << QByteArray("listening") << QByteArray() << none;
+        QTest::newRow("Wayland asked for without Qt's Wayland plugin")
+            << QByteArray("wayland") << QByteArray() << QByteArray("listening") << QByteArray()
+            << QStringLiteral("plugin is not installed");
+    } else {
+        QTest::newRow("Wayland session alone")
+            << QByteArray() << QByteArray() << QByteArray("listening") << QByteArray("wayland") << QString();
+        QTest::newRow("Wayland asked for, socket gone")
+            << QByteArray("wayland") << QByteArray() << QByteArray("quillmark-no-such-wayland") << QByteArray()
+            << QStringLiteral("cannot reach the Wayland display \"quillmark-no-such-wayland\"");
+    }
 }
 
 // Whether the program can start is told before Qt is touched, in one line of its own.
@@ -178,6 +203,7 @@ void TestPlatform::display_problem()
     QFETCH(QByteArray, platform);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, chosen);
     QFETCH(QString, problem);
 
     QTemporaryDir runtime;
@@ -196,15 +222,16 @@ void TestPlatform::display_problem()
         QVERIFY(::listen(listening, 1) == 0);
     }
 
-    const QList<QByteArray> names{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+    const QList<QByteArray> names{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                  "XDG_SESSION_TYPE"};
     QList<QPair<QByteArray, bool>> saved;
     for (const QByteArray& name : names)
         saved.append({qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())});
-    const QList<QByteArray> values{platform, display, wayland, QFile::encodeName(runtime.path())};
+    const QList<QByteArray> values{platform, display, wayland, QFile::encodeName(runtime.path()), QByteArray()};
     for (int i = 0; i < names.size(); ++i)
         qputenv(names[i].constData(), values[i]);
 
-    const QString message = platform::DisplayProblem();
+    const platform::DisplayChoice choice = platform::ChooseDisplay();
 
     for (int i = 0; i < names.size(); ++i) {
         if (saved[i].second)
@@ -215,12 +242,77 @@ void TestPlatform::display_problem()
     if (listening >= 0)
         ::close(listening);
 
+    QCOMPARE(choice.Platform, chosen);
     if (problem.isEmpty()) {
-        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY2(choice.Problem.isEmpty(), qPrintable(choice.Problem));
     } else {
-        QVERIFY2(message.contains(problem), qPrintable(message));
-        QVERIFY(!message.contains(QLatin1Char('\n')));
+        QVERIFY2(choice.Problem.contains(problem), qPrintable(choice.Problem));
+        QVERIFY(!choice.Problem.contains(QLatin1Char('\n')));
     }
+}
+
+void TestPlatform::font_controlFaceKeepsItsOwnWidth_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("likeTheWindow"); // as wide as the window's default font, else at the face's own width
+    QTest::newRow("Arial") << QStringLiteral("Arial") << false;
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << true;
+}
+
+// A control inside a window whose default font is narrowed to MS Sans Serif's widths.
+void TestPlatform::font_controlFaceKeepsItsOwnWidth()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, likeTheWindow);
+    QWidget window;
+    window.setFont(platform::DefaultWindowFont());
+    QLabel control(&window);
+    control.setFont(platform::Font(face, 9, true));
+    QFont alone(platform::InstalledFace(face));
+    alone.setPointSizeF(9);
+    alone.setBold(true);
+    const QString text = QStringLiteral("EveryTowerFallsToMyHorde");
+    const int width = QFontMetrics(control.font()).horizontalAdvance(text);
+    if (likeTheWindow) {
+        QFont window9 = platform::DefaultWindowFont();
+        window9.setPointSizeF(9);
+        window9.setBold(true);
+        QCOMPARE(width, QFontMetrics(window9).horizontalAdvance(text));
+    } else {
+        QCOMPARE(width, QFontMetrics(alone).horizontalAdvance(text));
+    }
+}
+
+void TestPlatform::fitInside_movesLeastOntoTheArea_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+
+    const QRect desk(0, 0, 640, 400);
+    QTest::newRow("fits: unchanged") << QRect(100, 50, 300, 200) << desk << QPoint(100, 50);
+    QTest::newRow("fits exactly") << QRect(0, 0, 640, 400) << desk << QPoint(0, 0);
+    QTest::newRow("past the right edge") << QRect(450, 50, 312, 206) << desk << QPoint(328, 50);
+    QTest::newRow("past the bottom edge") << QRect(100, 340, 312, 206) << desk << QPoint(100, 194);
+    QTest::newRow("past both") << QRect(502, 461, 225, 34) << desk << QPoint(415, 366);
+    QTest::newRow("above and left of the area") << QRect(-20, -5, 100, 100) << desk << QPoint(0, 0);
+    QTest::newRow("taller than the area") << QRect(279, 239, 300, 403) << desk << QPoint(279, 0);
+    QTest::newRow("larger than the area") << QRect(210, 168, 699, 494) << desk << QPoint(0, 0);
+    // A second screen right of the first, with a panel along its top.
+    const QRect second(1920, 32, 1280, 992);
+    QTest::newRow("second screen, fits") << QRect(2000, 100, 623, 403) << second << QPoint(2000, 100);
+    QTest::newRow("second screen, under its panel") << QRect(2000, 10, 623, 403) << second << QPoint(2000, 32);
+    QTest::newRow("second screen, larger") << QRect(2000, 100, 1400, 1100) << second << QPoint(1920, 32);
+}
+
+void TestPlatform::fitInside_movesLeastOntoTheArea()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    const QRect fitted = platform::FitInside(frame, available);
+    QCOMPARE(fitted.topLeft(), place);
+    QCOMPARE(fitted.size(), frame.size());
 }
 
 QTEST_MAIN(TestPlatform)

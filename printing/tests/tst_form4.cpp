@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -146,6 +147,10 @@ private Q_SLOTS:
     void document_lines_data();
     void document_lines();
     void document_entryWithoutDescriptionKeepsItsEmptyLine();
+    void document_emptyLinesAsTallAsTheRunThatEndsThem_data();
+    void document_emptyLinesAsTallAsTheRunThatEndsThem();
+    void print_emptyLinesKeepTheirHeightInThePdf_data();
+    void print_emptyLinesKeepTheirHeightInThePdf();
 
     void print_confirmedToPdf_data();
     void print_confirmedToPdf();
@@ -539,6 +544,109 @@ void TestForm4::document_entryWithoutDescriptionKeepsItsEmptyLine()
     QCOMPARE(lines[code + 1].text, QString());
     QCOMPARE(lines[code + 2].text, TabCode(4) + QStringLiteral(" : "));
     RemplirTextesEN();
+}
+
+void TestForm4::document_emptyLinesAsTallAsTheRunThatEndsThem_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::document_emptyLinesAsTallAsTheRunThatEndsThem()
+{
+    QFETCH(int, langue);
+    open(langue);
+    QTextDocument* doc = pane()->document();
+    // How far down a line moves the next one; the screen layout rounds each line to whole pixels.
+    const auto height = [doc](int block) {
+        const QTextBlock b = doc->findBlockByNumber(block);
+        return doc->documentLayout()->blockBoundingRect(b.next()).top()
+               - doc->documentLayout()->blockBoundingRect(b).top();
+    };
+    const int info = 4;
+    const int root = info + int(InfoGenerale.split(CrLf).size());
+    QCOMPARE(doc->findBlockByNumber(root).text(), QStringLiteral(" : "));
+    // One-line texts of each size, as the layout made them.
+    const qreal line8 = height(root);
+    const qreal line10 = height(root + 3);
+    QCOMPARE(doc->findBlockByNumber(root + 3).text(), TabDescription(2));
+    QVERIFY(line10 > line8 * 1.1);
+
+    // Heading, then three 8-point empty lines before the general information.
+    for (int block = 1; block <= 3; ++block)
+        QVERIFY2(qAbs(height(block) - line8) < 0.5, qPrintable(QStringLiteral("line %1: %2, want %3")
+                                                                 .arg(block).arg(height(block)).arg(line8)));
+    // The root's empty line ends with the category's first 10-point break, the
+    // category's empty line is all 10 point, and the one under the title ends with
+    // the entry's 8-point break.
+    const QList<QPair<int, qreal>> wanted{{root + 1, line10}, {root + 2, line10}, {root + 4, line8}};
+    for (const auto& [block, want] : wanted) {
+        QVERIFY(doc->findBlockByNumber(block).text().isEmpty());
+        QVERIFY2(qAbs(height(block) - want) < 0.5, qPrintable(QStringLiteral("line %1: %2, want %3")
+                                                                .arg(block).arg(height(block)).arg(want)));
+    }
+    // Every empty line under a category title, in the whole document.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        if (b.text().isEmpty() && b.previous().isValid() && next.isValid() && next.text().endsWith(QLatin1String(" : ")))
+            QVERIFY2(qAbs(height(b.blockNumber()) - line8) < 0.5, qPrintable(next.text()));
+    }
+}
+
+void TestForm4::print_emptyLinesKeepTheirHeightInThePdf_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::print_emptyLinesKeepTheirHeightInThePdf()
+{
+    QFETCH(int, langue);
+    open(langue);
+    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
+        ++answers;
+        return true;
+    });
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(answers, 1);
+    const auto pdf = platform::testing::ReadPdfWords(this->pdf);
+    QVERIFY2(pdf.read, "pdftotext could not read the printed file");
+
+    // Words in reading order; the top of a word in points from the top of the first page.
+    const auto firstWord = [](const QString& text) {
+        return text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).section(QLatin1Char('\r'), 0, 0);
+    };
+    const auto& words = pdf.words;
+    const int headingWords = int(Heading.split(QLatin1Char(' ')).size());
+    QVERIFY(words.size() > headingWords);
+    QCOMPARE(words[0].text, firstWord(Heading));
+    QCOMPARE(words[headingWords].text, firstWord(InfoGenerale));
+    int codeAt = -1;
+    for (int i = 0; i < words.size() && codeAt < 0; ++i)
+        if (words[i].text == firstWord(TabCode(3)))
+            codeAt = i;
+    // The category title is the line just above the first code, its description the line below.
+    const int titleWords = int(TabDescription(2).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    const int codeWords = int(QString(TabCode(3) + QStringLiteral(" : ")).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    QVERIFY(codeAt > titleWords && codeAt + codeWords < words.size());
+    QCOMPARE(words[codeAt - titleWords].text, firstWord(TabDescription(2)));
+    QCOMPARE(words[codeAt + codeWords].text, firstWord(TabDescription(3)));
+    const double heading = words[0].yMin, information = words[headingWords].yMin;
+    const double title = words[codeAt - titleWords].yMin, code = words[codeAt].yMin;
+    const double description = words[codeAt + codeWords].yMin;
+    QVERIFY(information > heading && code > title && description > code);
+    // An 8-point line, from a code line to its one-line description.
+    const double line8 = description - code;
+    QVERIFY(line8 > 5 && line8 < 15);
+    // Font heights grow with the size: 12 and 10 point lines are 1.5 and 1.25 times as tall.
+    const double gap = information - heading;
+    QVERIFY2(qAbs(gap - (1.5 + 3) * line8) < 1.0, qPrintable(QStringLiteral("heading to information %1 pt, "
+                                                                           "8-point line %2 pt").arg(gap).arg(line8)));
+    const double underTitle = code - title;
+    QVERIFY2(qAbs(underTitle - (1.25 + 1) * line8) < 0.8,
+             qPrintable(QStringLiteral("title to first code %1 pt, 8-point line %2 pt").arg(underTitle).arg(line8)));
 }
 
 void TestForm4::print_confirmedToPdf_data()

@@ -1,12 +1,14 @@
 #include "catalogue/Module1.h"
 #include "platform/App.h"
 #include "platform/Label.h"
+#include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
 
 using Module1::LangueActive;
 using platform::App;
@@ -125,6 +129,11 @@ private Q_SLOTS:
     void unusableFile_asksAndKeepsTheBytes();
     void writeFails_opensForm1AndWarns_data();
     void writeFails_opensForm1AndWarns();
+    void warning_whollyInTheChosenLanguage_data();
+    void warning_whollyInTheChosenLanguage();
+
+    void accessible_boxAndPictureNamed();
+    void picture_drawsAFocusIndicatorWhileFocused();
 
 private:
     QString langDat() const { return m_dir->filePath(QStringLiteral("lang.dat")); }
@@ -625,15 +634,18 @@ void TestLangue::writeFails_opensForm1AndWarns_data()
 {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<int>("langue");
-    QTest::newRow("read-only lang.dat, English") << "read-only file" << 2;
-    QTest::newRow("folder not writable, French") << "read-only folder" << 1;
-    QTest::newRow("directory named lang.dat, English") << "directory" << 2;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only lang.dat, English") << "read-only file" << 2 << "permission denied";
+    QTest::newRow("folder not writable, French") << "read-only folder" << 1 << QString::fromUtf8("accès refusé");
+    QTest::newRow("directory named lang.dat, English") << "directory" << 2 << "a folder of that name is in the way";
+    QTest::newRow("directory named lang.dat, French") << "directory" << 1 << "un dossier porte ce nom";
 }
 
 void TestLangue::writeFails_opensForm1AndWarns()
 {
     QFETCH(QString, cause);
     QFETCH(int, langue);
+    QFETCH(QString, reason);
     const bool permissions = cause != QLatin1String("directory");
     if (permissions && platform::testing::RanAgainUnprivileged())
         return;
@@ -665,8 +677,7 @@ void TestLangue::writeFails_opensForm1AndWarns()
                                          : QStringLiteral("The language could not be remembered")),
              qPrintable(text));
     QVERIFY2(text.endsWith(QLatin1String(").")) && text.count(QLatin1String(". ")) == 0, qPrintable(text));
-    const QString reason = text.mid(text.indexOf(QLatin1Char('(')) + 1);
-    QVERIFY2(reason.size() > 3, qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" (%1).").arg(reason)), qPrintable(text));
     box->close();
 
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -675,6 +686,82 @@ void TestLangue::writeFails_opensForm1AndWarns()
     else
         QVERIFY(QFileInfo(langDat()).isDir());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestLangue::warning_whollyInTheChosenLanguage_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("detail"); // what the system said
+    QTest::addColumn<QString>("reason");
+
+    const QString fr = QString::fromUtf8("accès refusé");
+    QTest::newRow("French, permission") << 1 << EACCES << "Permission denied" << fr;
+    QTest::newRow("French, not permitted") << 1 << EPERM << "Operation not permitted" << fr;
+    QTest::newRow("English, permission") << 2 << EACCES << "Permission denied" << "permission denied";
+    QTest::newRow("French, read-only") << 1 << EROFS << "Read-only file system" << "le disque est en lecture seule";
+    QTest::newRow("English, read-only") << 2 << EROFS << "Read-only file system" << "the disk is read-only";
+    QTest::newRow("French, folder in the way") << 1 << EISDIR << "Is a directory" << "un dossier porte ce nom";
+    QTest::newRow("French, disk full") << 1 << ENOSPC << "No space left on device" << "le disque est plein";
+    QTest::newRow("English, quota") << 2 << EDQUOT << "Disk quota exceeded" << "no space left on the disk";
+    QTest::newRow("French, folder missing") << 1 << ENOENT << "No such file or directory" << "le dossier n'existe pas";
+    QTest::newRow("English, path through a file") << 2 << ENOTDIR << "Not a directory"
+                                                  << "the folder does not exist";
+    QTest::newRow("French, other: the system's words") << 1 << EIO << "Input/output error" << "Input/output error";
+    QTest::newRow("English, no errno: the system's words") << 2 << 0 << "Device busy" << "Device busy";
+}
+
+void TestLangue::warning_whollyInTheChosenLanguage()
+{
+    QFETCH(int, langue);
+    QFETCH(int, systemError);
+    QFETCH(QString, detail);
+    QFETCH(QString, reason);
+    // A writable place: what the warning says comes from the error alone.
+    const QString path = langDat();
+    const platform::RuntimeError error(platform::RuntimeError::PathFileAccessError, detail, systemError);
+    const QString text = AvertissementEchec(qint16(langue), path, error);
+    const QString expected = langue == 1
+        ? QString::fromUtf8("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
+        : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
+    QCOMPARE(text, expected);
+}
+
+void TestLangue::accessible_boxAndPictureNamed()
+{
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(child<QCheckBox>("Check1"));
+    QCOMPARE(box->text(QAccessible::Name),
+             QStringLiteral("Se souvenir de la langue la prochaine fois/ Remember language next time"));
+    QStringList labels;
+    for (const auto& relation : box->relations(QAccessible::Label))
+        labels << relation.first->text(QAccessible::Name);
+    labels.sort();
+    QCOMPARE(labels, (QStringList{"Remember language next time", "Se souvenir de la langue la prochaine fois/"}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Picture1"))->text(QAccessible::Name),
+             QStringLiteral("Quillmark"));
+}
+
+void TestLangue::picture_drawsAFocusIndicatorWhileFocused()
+{
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    m_langue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_langue));
+    auto* picture = child<QLabel>("Picture1");
+    child<QPushButton>("Command1")->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = picture->grab().toImage();
+    picture->setFocus(Qt::TabFocusReason);
+    QVERIFY(picture->hasFocus());
+    const QImage focused = picture->grab().toImage();
+    // The indicator runs along the edges; the icon in the middle stays as it was.
+    int edge = 0;
+    for (int x = 0; x < focused.width(); ++x)
+        edge += focused.pixel(x, 0) != unfocused.pixel(x, 0);
+    QVERIFY2(edge >= focused.width() / 3, qPrintable(QString::number(edge)));
+    const QPoint middle = focused.rect().center();
+    QCOMPARE(focused.pixel(middle), unfocused.pixel(middle));
 }
 
 QTEST_MAIN(TestLangue)
