@@ -35,7 +35,7 @@ void Form4::Form_Load()
 
     AjouterNormal(CrLf + CrLf + CrLf + InfoGenerale, 8);
 
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= NodeCount; ++i) {
         // The root has no code but takes the entry form all the same.
         if (!TabCode(i).isEmpty() || i == 1) {
             AjouterGras(CrLf + TabCode(i) + QStringLiteral(" : "), 8);

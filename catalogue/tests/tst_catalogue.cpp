@@ -9,6 +9,9 @@
 
 using namespace Module1;
 
+// The tree's layout is fixed: the rest of this file counts on these two places.
+static_assert(NodeCount == 30 && LevelTextIndex == 12, "the fixed layout of the tree");
+
 namespace {
 
 void ClearCells()
@@ -29,7 +32,7 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s;
-    for (int i = 0; i <= 30; ++i)
+    for (int i = 0; i <= NodeCount; ++i)
         s.cells << TabCode(i) << TabExemple(i) << TabDescription(i);
     s.cells << InfoGenerale;
     return s;
@@ -39,7 +42,7 @@ Snapshot Take()
 QByteArray CellsDigest()
 {
     QString buffer;
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= NodeCount; ++i)
         buffer += TabCode(i) + QChar(0x1f) + TabExemple(i) + QChar(0x1f) + TabDescription(i) + QChar(0x1e);
     buffer += InfoGenerale;
     return QCryptographicHash::hash(buffer.toUtf8(), QCryptographicHash::Sha256).toHex();
@@ -63,7 +66,7 @@ void Build(const QString& language, platform::TreeView& tree, const std::functio
 
 QStringList LevelLines()
 {
-    QStringList lines = TabDescription(12).split(QStringLiteral("\r\n"));
+    QStringList lines = TabDescription(LevelTextIndex).split(QStringLiteral("\r\n"));
     lines.removeLast(); // the text ends with a break
     return lines;
 }
@@ -186,7 +189,7 @@ void TestCatalogue::fill_kindsOfNodes()
     QVERIFY(TabCode(1).isEmpty() && TabExemple(1).isEmpty() && TabDescription(1).isEmpty());
 
     const QList<int> withArguments{3, 4, 5, 10, 12};
-    for (int i = 2; i <= 30; ++i) {
+    for (int i = 2; i <= NodeCount; ++i) {
         const NodeKind kind = KindOf(i);
         if (kind == NodeKind::Category) {
             QVERIFY2(TabCode(i).isEmpty() && TabExemple(i).isEmpty(), qPrintable(QString::number(i)));
@@ -203,7 +206,7 @@ void TestCatalogue::fill_kindsOfNodes()
         } else {
             QCOMPARE(TabExemple(i), TabCode(i));
         }
-        if (i != 12) {
+        if (i != LevelTextIndex) {
             for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)}) {
                 QVERIFY2(text == text.trimmed(), qPrintable(text));
                 QVERIFY2(!text.contains(QStringLiteral("  ")), qPrintable(text));
@@ -250,7 +253,7 @@ void TestCatalogue::levelText_shape()
 {
     QFETCH(QString, language);
     Fill(language);
-    const QString text = TabDescription(12);
+    const QString text = TabDescription(LevelTextIndex);
     QCOMPARE(text.count(QStringLiteral("\r\n")), 57);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
 
@@ -401,9 +404,9 @@ void TestCatalogue::tree_layout()
         nodesWhenShown = tree.Nodes.Count();
     });
     QCOMPARE(infoShown, 1);
-    QCOMPARE(nodesWhenShown, 30);
+    QCOMPARE(nodesWhenShown, NodeCount);
 
-    QCOMPARE(tree.Nodes.Count(), 30);
+    QCOMPARE(tree.Nodes.Count(), NodeCount);
     QCOMPARE(tree.topLevelItemCount(), 1);
     QVERIFY(tree.SelectedItem() == nullptr);
     QVERIFY(tree.selectedItems().isEmpty());
@@ -411,7 +414,7 @@ void TestCatalogue::tree_layout()
     const QList<int> entries{3, 4, 1, 4, 1, 5, 4};
     int category = 0;
     int lastCategory = 0;
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= NodeCount; ++i) {
         platform::Node* node = tree.Nodes.Item(i);
         QCOMPARE(int(node->Index()), i);
         QVERIFY2(!node->Item()->isExpanded(), qPrintable(QString::number(i)));
@@ -463,7 +466,7 @@ void TestCatalogue::tree_captions()
     QCOMPARE(tree.Nodes.Item(index)->Text(), caption);
     if (!digest.isEmpty()) {
         QString all;
-        for (int i = 1; i <= 30; ++i)
+        for (int i = 1; i <= NodeCount; ++i)
             all += tree.Nodes.Item(i)->Text() + QChar(0x1e);
         QCOMPARE(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex(), digest);
     }
@@ -479,10 +482,10 @@ void TestCatalogue::tree_clearThenRebuild_restartsIndices()
     QCOMPARE(tree.topLevelItemCount(), 0);
     RemplirTextesEN();
     ConstruireArbreEN(tree, [] {});
-    QCOMPARE(tree.Nodes.Count(), 30);
+    QCOMPARE(tree.Nodes.Count(), NodeCount);
     QCOMPARE(int(tree.Nodes.Item(1)->Index()), 1);
     QCOMPARE(tree.Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
-    QCOMPARE(int(tree.Nodes.Item(30)->Index()), 30);
+    QCOMPARE(int(tree.Nodes.Item(NodeCount)->Index()), NodeCount);
 }
 
 QTEST_MAIN(TestCatalogue)

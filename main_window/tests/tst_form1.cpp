@@ -189,7 +189,7 @@ void TestForm1::load_showsGeneralInformationOnly()
     QFETCH(int, langue);
     QFETCH(QString, root);
     open(qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QCOMPARE(tree()->Nodes.Item(1)->Text(), root);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -325,7 +325,7 @@ void TestForm1::layout_captionsFitTheirControls()
         {"Label1", "Code"}, {"Label2", "Exemple"}, {"Label2", "Example"}, {"Label3", "Description :"}};
     for (bool french : {true, false}) {
         french ? RemplirTextesFR() : RemplirTextesEN();
-        for (int i = 1; i <= 30; ++i) {
+        for (int i = 1; i <= NodeCount; ++i) {
             captions.append({"LblMessage", TabCode(i)});
             captions.append({"LblExemple", TabExemple(i)});
         }
@@ -487,7 +487,7 @@ void TestForm1::switch_frenchToEnglishWhileEntryShown()
     action("mnuenglish")->trigger();
 
     QCOMPARE(LangueActive, qint16(2));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QCOMPARE(tree()->Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -531,7 +531,7 @@ void TestForm1::switch_sameLanguageRebuildsEverything()
     clickNode(12);
     action(qPrintable(item))->trigger();
     QCOMPARE(LangueActive, qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QVERIFY(tree()->SelectedItem() == nullptr);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(pane().info);
