@@ -109,7 +109,13 @@ void TestForm1::open(qint16 langue)
 void TestForm1::clickNode(int index)
 {
     TreeView* t = tree();
-    platform::Node* node = t->Nodes.Item(index);
+    platform::Node* node = nullptr;
+    try {
+        node = t->Nodes.Item(index);
+    } catch (const std::exception&) {
+        // a tree a node short fails here instead of ending the whole program
+    }
+    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg(t->Nodes.Count())));
     for (platform::Node* p = node->Parent(); p; p = p->Parent())
         p->Item()->setExpanded(true);
     t->scrollToItem(node->Item());
