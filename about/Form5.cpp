@@ -1,6 +1,6 @@
 #include "about/Form5.h"
 
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 #include "platform/Label.h"
 #include "platform/SystemColors.h"
 #include "platform/Twips.h"

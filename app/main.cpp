@@ -1,4 +1,5 @@
 #include "platform/Display.h"
+#include "printing/PreviewWarmUp.h"
 #include "startup/Langue.h"
 
 #include <QApplication>
@@ -22,5 +23,6 @@ int main(int argc, char* argv[])
     // The chooser's load runs as it is shown; with a language remembered it opens
     // the main window instead and is never drawn.
     (new Langue)->show();
+    WarmUpPreviewAfterFirstFrame();
     return app.exec();
 }

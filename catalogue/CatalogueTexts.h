@@ -2,6 +2,7 @@
 // The built-in texts of one language, as the filling and building routines walk
 // them. Texts are UTF-8; a null pointer marks a cell that is never written.
 
+#include "catalogue/Layout.h"
 #include "catalogue/Module1.h"
 
 namespace Module1 {
@@ -10,12 +11,12 @@ struct CatalogueRow {
     const char* node;        // caption of the tree node
     const char* code;        // TabCode
     const char* example;     // TabExemple
-    const char* description; // TabDescription (the level text at 12 is assembled)
+    const char* description; // TabDescription (the level text is assembled)
 };
 
 struct CatalogueTexts {
-    CatalogueRow rows[30];          // indices 1 to 30
-    const char* levelText[5];       // the description of index 12, in five pieces
+    CatalogueRow rows[NodeCount];   // indices 1 to NodeCount
+    const char* levelText[5];       // the description at LevelTextIndex, in five pieces
     const char* generalInfo[4];     // InfoGenerale, in four pieces
 };
 

@@ -7,6 +7,8 @@ enum class NodeKind { Root, Category, Entry };
 
 constexpr int NodeCount = 30;
 constexpr int RootIndex = 1;
+// The one description assembled from pieces: the cheat for the game's levels.
+constexpr int LevelTextIndex = 12;
 constexpr int CategoryIndices[] = {2, 6, 11, 13, 18, 20, 26};
 
 constexpr NodeKind KindOf(int index)

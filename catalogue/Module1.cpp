@@ -44,7 +44,7 @@ void Remplir(const CatalogueTexts& texts)
             TabCode(i) = Text(row.code);
             TabExemple(i) = Text(row.example);
         }
-        if (i == 12) {
+        if (i == LevelTextIndex) {
             // Assigned first, then one append per campaign, so a second fill starts over.
             TabDescription(i) = Text(texts.levelText[0]);
             for (int piece = 1; piece < 5; ++piece)

@@ -1,6 +1,12 @@
 #pragma once
 // Program-wide state shared by every window: the three text tables addressed by
 // tree position, the general information and the active language.
+// Module1 is one namespace over several folders, each routine kept with the only
+// code that needs it so that the layering holds: the lang.dat routines in startup/
+// (PreferenceFile.h), the mail link in about/ (Mail.h) and the program's icon in
+// program_icon/ (ProgramIcon.h), which every window shows.
+
+#include "catalogue/Layout.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -19,7 +25,7 @@ namespace Module1 {
 class TextArray {
 public:
     static constexpr int LowerBound = 0;
-    static constexpr int UpperBound = 30;
+    static constexpr int UpperBound = NodeCount;
 
     QString& operator()(int index);
     const QString& operator()(int index) const;
@@ -38,7 +44,7 @@ extern qint16 LangueActive;      // 0 none chosen yet, 1 French, anything else E
 void RemplirTextesFR();
 void RemplirTextesEN();
 
-// Add the 30 nodes of one language to an empty tree, then show the general
+// Add the NodeCount nodes of one language to an empty tree, then show the general
 // information through `AfficherInfo`. The filling routine of the same language
 // must have run first.
 void ConstruireArbreFR(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo);

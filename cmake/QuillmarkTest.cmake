@@ -13,8 +13,11 @@ function(quillmark_add_test name)
   cmake_parse_arguments(ARG "XVFB;UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-  target_compile_definitions(${name} PRIVATE
-    QUILLMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  # Only the folders that have fixtures get their path, so a test cannot read from one that is missing.
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    target_compile_definitions(${name} PRIVATE
+      QUILLMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  endif()
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
     # xvfb-run -a picks a free display number, but two starting at once can pick the same one.

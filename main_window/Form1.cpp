@@ -3,7 +3,7 @@
 #include "about/Form2.h"
 #include "about/Form3.h"
 #include "catalogue/Module1.h"
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"

@@ -1,4 +1,4 @@
-#include "MousePointer.h"
+#include "platform/MousePointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "TextBox.h"
+#include "platform/TextBox.h"
 
-#include "Label.h"
+#include "platform/Label.h"
 
 #include <QScrollBar>
 

@@ -1,6 +1,6 @@
-#include "TreeView.h"
+#include "platform/TreeView.h"
 
-#include "RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

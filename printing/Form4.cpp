@@ -1,7 +1,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 #include "platform/CommonDialog.h"
 #include "platform/Fonts.h"
 #include "platform/FormKeys.h"

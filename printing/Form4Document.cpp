@@ -5,6 +5,7 @@
 #include "platform/RichTextBox.h"
 
 #include <QPushButton>
+#include <QTextDocument>
 
 using namespace Module1;
 
@@ -26,6 +27,8 @@ void Form4::Form_Load()
         setWindowTitle(QStringLiteral("Print preview..."));
     }
 
+    // Laid out once, when the composition is done, instead of after every insertion.
+    RichTextBox1->document()->setLayoutEnabled(false);
     RichTextBox1->setSelFontSize(12);
     RichTextBox1->setSelAlignment(platform::RichTextBox::rtfCenter);
     RichTextBox1->setSelBold(true);
@@ -35,7 +38,7 @@ void Form4::Form_Load()
 
     AjouterNormal(CrLf + CrLf + CrLf + InfoGenerale, 8);
 
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= NodeCount; ++i) {
         // The root has no code but takes the entry form all the same.
         if (!TabCode(i).isEmpty() || i == 1) {
             AjouterGras(CrLf + TabCode(i) + QStringLiteral(" : "), 8);
@@ -45,6 +48,7 @@ void Form4::Form_Load()
         }
     }
 
+    RichTextBox1->document()->setLayoutEnabled(true);
     // Nothing selected: a Print straight away prints the whole document.
     RichTextBox1->setSelStart(0);
     RichTextBox1->setSelLength(0);

@@ -1,7 +1,7 @@
 #include "startup/Langue.h"
 
 #include "catalogue/Module1.h"
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"

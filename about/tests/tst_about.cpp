@@ -2,7 +2,7 @@
 #include "about/Form3.h"
 #include "about/Form5.h"
 #include "about/Mail.h"
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"

@@ -3,11 +3,14 @@
 #include "platform/RuntimeError.h"
 #include "platform/TreeView.h"
 
-#include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace Module1;
+
+// The tree's layout is fixed: the rest of this file counts on these two places.
+static_assert(NodeCount == 30 && LevelTextIndex == 12, "the fixed layout of the tree");
 
 namespace {
 
@@ -29,20 +32,112 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s;
-    for (int i = 0; i <= 30; ++i)
+    for (int i = 0; i <= NodeCount; ++i)
         s.cells << TabCode(i) << TabExemple(i) << TabDescription(i);
     s.cells << InfoGenerale;
     return s;
 }
 
-// Digest of every written cell, in the layout the reference digests were taken in.
-QByteArray CellsDigest()
+// The reference texts live in tests/data/catalogue-<language>.txt, one cell after another: a line
+// naming the cell, then its text indented by two blanks, one file line per text line. The files
+// hold ASCII only so that every byte shows: CR, LF and tab are written \r, \n and \t, a backslash
+// \\, anything else outside printable ASCII \uXXXX (UTF-16), and a blank that ends a line \u0020.
+QString Escaped(QChar c)
 {
-    QString buffer;
-    for (int i = 1; i <= 30; ++i)
-        buffer += TabCode(i) + QChar(0x1f) + TabExemple(i) + QChar(0x1f) + TabDescription(i) + QChar(0x1e);
-    buffer += InfoGenerale;
-    return QCryptographicHash::hash(buffer.toUtf8(), QCryptographicHash::Sha256).toHex();
+    switch (c.unicode()) {
+    case '\r': return QStringLiteral("\\r");
+    case '\n': return QStringLiteral("\\n");
+    case '\t': return QStringLiteral("\\t");
+    case '\\': return QStringLiteral("\\\\");
+    default:
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return QString(c);
+    }
+}
+
+void AddCell(QStringList& lines, const QString& name, const QString& text)
+{
+    lines << name;
+    QString line;
+    const auto close = [&] {
+        if (line.endsWith(QLatin1Char(' ')))
+            line.replace(line.size() - 1, 1, QStringLiteral("\\u0020"));
+        lines << QStringLiteral("  ") + line;
+        line.clear();
+    };
+    for (QChar c : text) {
+        line += Escaped(c);
+        if (c == QLatin1Char('\n'))
+            close();
+    }
+    if (!line.isEmpty())
+        close();
+}
+
+// Every cell of the three tables, the general information and the caption of every node.
+QStringList CatalogueLines(const platform::TreeView& tree)
+{
+    QStringList lines;
+    for (int i = 0; i <= NodeCount; ++i) {
+        AddCell(lines, QStringLiteral("TabCode(%1)").arg(i), TabCode(i));
+        AddCell(lines, QStringLiteral("TabExemple(%1)").arg(i), TabExemple(i));
+        AddCell(lines, QStringLiteral("TabDescription(%1)").arg(i), TabDescription(i));
+    }
+    AddCell(lines, QStringLiteral("InfoGenerale"), InfoGenerale);
+    for (int i = 1; i <= tree.Nodes.Count(); ++i)
+        AddCell(lines, QStringLiteral("Node(%1)").arg(i), tree.Nodes.Item(i)->Text());
+    return lines;
+}
+
+QString GoldenPath(const QString& language)
+{
+    return QStringLiteral(QUILLMARK_TEST_DATA "/catalogue-%1.txt").arg(language.toLower());
+}
+
+// The golden's lines without its comment lines, or an error text.
+QStringList ReadGolden(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    for (char c : bytes) {
+        if (c == '\r' || static_cast<unsigned char>(c) > 0x7e) {
+            *error = path + QStringLiteral(": holds a CR or a byte beyond ASCII; write them escaped");
+            return {};
+        }
+    }
+    QStringList lines;
+    for (const QByteArray& line : bytes.split('\n'))
+        if (!line.startsWith('#'))
+            lines << QString::fromLatin1(line);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Empty when both agree; otherwise the cell and the first line that differ.
+QString FirstDifference(const QStringList& want, const QStringList& got)
+{
+    const qsizetype common = qMin(want.size(), got.size());
+    qsizetype k = 0;
+    while (k < common && want.at(k) == got.at(k))
+        ++k;
+    if (k == want.size() && k == got.size())
+        return QString();
+    const QStringList& named = k < want.size() ? want : got;
+    qsizetype header = k;
+    while (header > 0 && named.at(header).startsWith(QLatin1Char(' ')))
+        --header;
+    const QString cell = named.value(header);
+    const auto shown = [](const QStringList& lines, qsizetype at) {
+        return at < lines.size() ? QLatin1Char('"') + lines.at(at) + QLatin1Char('"') : QStringLiteral("(end of texts)");
+    };
+    return QStringLiteral("%1, line %2 of the cell:\n   want %3\n    got %4")
+        .arg(cell).arg(k - header).arg(shown(want, k), shown(got, k));
 }
 
 void Fill(const QString& language)
@@ -61,9 +156,24 @@ void Build(const QString& language, platform::TreeView& tree, const std::functio
         ConstruireArbreEN(tree, info);
 }
 
+// The node at `index`, or null when the tree has none there: a tree builder that adds a node
+// too few must fail the test that looks for it, not abort the whole program.
+platform::Node* NodeAt(const platform::TreeView& tree, int index)
+{
+    try {
+        return tree.Nodes.Item(index);
+    } catch (const platform::RuntimeError&) {
+        return nullptr;
+    }
+}
+
+#define VERIFY_NODE(node, tree, index) \
+    platform::Node* node = NodeAt(tree, index); \
+    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg((tree).Nodes.Count())))
+
 QStringList LevelLines()
 {
-    QStringList lines = TabDescription(12).split(QStringLiteral("\r\n"));
+    QStringList lines = TabDescription(LevelTextIndex).split(QStringLiteral("\r\n"));
     lines.removeLast(); // the text ends with a break
     return lines;
 }
@@ -76,8 +186,10 @@ class TestCatalogue : public QObject {
 private Q_SLOTS:
     void init() { ClearCells(); }
 
-    void fill_matchesReferenceTexts_data();
+    void fill_matchesReferenceTexts_data() { languages(); }
     void fill_matchesReferenceTexts();
+    void goldenComparison_namesCellAndLine_data();
+    void goldenComparison_namesCellAndLine();
     void fill_cells_data();
     void fill_cells();
     void fill_kindsOfNodes_data() { languages(); }
@@ -109,23 +221,77 @@ private:
     }
 };
 
-void TestCatalogue::fill_matchesReferenceTexts_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QByteArray>("digest");
-    QTest::newRow("French") << QStringLiteral("FR")
-                            << QByteArray("bb3531495022f05b265330dd4138646c0f20f2f807e0b7a0fcf28d7f3ea46675");
-    QTest::newRow("English") << QStringLiteral("EN")
-                             << QByteArray("2c658cdcaeda8c123db28c8a8970cc5dffaf0526901f953b3f993f6d6d97274f");
-}
-
-// Every byte of every cell at once; the rows below say where a difference lies.
+// Every byte of every cell and caption at once, against the checked-in texts. After a deliberate
+// change of the texts, QUILLMARK_WRITE_GOLDENS=1 rewrites the files (and skips the comparison).
 void TestCatalogue::fill_matchesReferenceTexts()
 {
     QFETCH(QString, language);
-    QFETCH(QByteArray, digest);
+    platform::TreeView tree;
     Fill(language);
-    QCOMPARE(CellsDigest(), digest);
+    Build(language, tree, [] {});
+    const QStringList got = CatalogueLines(tree);
+    const QString path = GoldenPath(language);
+    if (qEnvironmentVariableIsSet("QUILLMARK_WRITE_GOLDENS")) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+        file.write("# The reference texts of tst_catalogue, escaped (see Escaped() there).\n");
+        file.write(got.join(QLatin1Char('\n')).toLatin1() + '\n');
+        QSKIP("rewrote the reference texts");
+    }
+    QString error;
+    const QStringList want = ReadGolden(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString difference = FirstDifference(want, got);
+    QVERIFY2(difference.isEmpty(), qPrintable(GoldenPath(language) + QStringLiteral(": ") + difference));
+}
+
+enum class Change { LevelLine, LastBlank, Accent, MissingNode };
+Q_DECLARE_METATYPE(Change)
+
+void TestCatalogue::goldenComparison_namesCellAndLine_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one line of the level text") << Change::LevelLine
+        << QStringLiteral("TabDescription(12), line 3 of the cell:");
+    QTest::newRow("a blank at the end") << Change::LastBlank
+        << QStringLiteral("TabDescription(30), line 1 of the cell:\n   want \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\"\n"
+                          "    got \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\\u0020\"");
+    QTest::newRow("an accent lost") << Change::Accent
+        << QStringLiteral("TabDescription(3), line 1 of the cell:");
+    QTest::newRow("the last node missing") << Change::MissingNode
+        << QStringLiteral("Node(30), line 0 of the cell:\n   want \"Node(30)\"\n    got (end of texts)");
+}
+
+// The comparison itself: a changed text must fail with its cell and line, not pass.
+void TestCatalogue::goldenComparison_namesCellAndLine()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, message);
+    platform::TreeView tree;
+    RemplirTextesFR();
+    ConstruireArbreFR(tree, [] {});
+    QString error;
+    const QStringList want = ReadGolden(GoldenPath(QStringLiteral("FR")), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(FirstDifference(want, CatalogueLines(tree)), QString());
+    QStringList got;
+    switch (change) {
+    case Change::LevelLine: {
+        QStringList lines = TabDescription(LevelTextIndex).split(QStringLiteral("\r\n"));
+        lines[2] += QLatin1Char('x');
+        TabDescription(LevelTextIndex) = lines.join(QStringLiteral("\r\n"));
+        break;
+    }
+    case Change::LastBlank: TabDescription(NodeCount) += QLatin1Char(' '); break;
+    case Change::Accent: TabDescription(3).replace(QChar(0xe9), QLatin1Char('e')); break;
+    case Change::MissingNode: break;
+    }
+    got = CatalogueLines(tree);
+    if (change == Change::MissingNode)
+        got.erase(got.end() - 2, got.end()); // the header and the caption of the last node
+    const QString difference = FirstDifference(want, got);
+    QVERIFY2(difference.startsWith(message), qPrintable(difference));
 }
 
 void TestCatalogue::fill_cells_data()
@@ -186,7 +352,7 @@ void TestCatalogue::fill_kindsOfNodes()
     QVERIFY(TabCode(1).isEmpty() && TabExemple(1).isEmpty() && TabDescription(1).isEmpty());
 
     const QList<int> withArguments{3, 4, 5, 10, 12};
-    for (int i = 2; i <= 30; ++i) {
+    for (int i = 2; i <= NodeCount; ++i) {
         const NodeKind kind = KindOf(i);
         if (kind == NodeKind::Category) {
             QVERIFY2(TabCode(i).isEmpty() && TabExemple(i).isEmpty(), qPrintable(QString::number(i)));
@@ -203,7 +369,7 @@ void TestCatalogue::fill_kindsOfNodes()
         } else {
             QCOMPARE(TabExemple(i), TabCode(i));
         }
-        if (i != 12) {
+        if (i != LevelTextIndex) {
             for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)}) {
                 QVERIFY2(text == text.trimmed(), qPrintable(text));
                 QVERIFY2(!text.contains(QStringLiteral("  ")), qPrintable(text));
@@ -250,7 +416,7 @@ void TestCatalogue::levelText_shape()
 {
     QFETCH(QString, language);
     Fill(language);
-    const QString text = TabDescription(12);
+    const QString text = TabDescription(LevelTextIndex);
     QCOMPARE(text.count(QStringLiteral("\r\n")), 57);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
 
@@ -368,7 +534,7 @@ void TestCatalogue::access_outsideBounds_raisesSubscriptOutOfRange_data()
     QTest::addColumn<bool>("raises");
     QTest::newRow("-1") << -1 << true;
     QTest::newRow("0") << 0 << false;
-    QTest::newRow("30") << 30 << false;
+    QTest::newRow("last node") << NodeCount << false;
     QTest::newRow("31") << 31 << true;
     QTest::newRow("32767") << 32767 << true;
     QTest::newRow("-32768") << -32768 << true;
@@ -401,9 +567,9 @@ void TestCatalogue::tree_layout()
         nodesWhenShown = tree.Nodes.Count();
     });
     QCOMPARE(infoShown, 1);
-    QCOMPARE(nodesWhenShown, 30);
+    QCOMPARE(nodesWhenShown, NodeCount);
 
-    QCOMPARE(tree.Nodes.Count(), 30);
+    QCOMPARE(tree.Nodes.Count(), NodeCount);
     QCOMPARE(tree.topLevelItemCount(), 1);
     QVERIFY(tree.SelectedItem() == nullptr);
     QVERIFY(tree.selectedItems().isEmpty());
@@ -411,8 +577,8 @@ void TestCatalogue::tree_layout()
     const QList<int> entries{3, 4, 1, 4, 1, 5, 4};
     int category = 0;
     int lastCategory = 0;
-    for (int i = 1; i <= 30; ++i) {
-        platform::Node* node = tree.Nodes.Item(i);
+    for (int i = 1; i <= NodeCount; ++i) {
+        VERIFY_NODE(node, tree, i);
         QCOMPARE(int(node->Index()), i);
         QVERIFY2(!node->Item()->isExpanded(), qPrintable(QString::number(i)));
         switch (KindOf(i)) {
@@ -436,37 +602,28 @@ void TestCatalogue::tree_layout()
 void TestCatalogue::tree_captions_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QByteArray>("digest");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("FR root") << "FR" << QByteArray("d745bc9bc83c5a18e7b1c30c9fd02a4e86253b83bbc16f06879fae5842f1e1c3")
-                             << 1 << "Cheats warcraft III - infos generales";
-    QTest::newRow("FR gold") << "FR" << QByteArray() << 3 << "L'or";
-    QTest::newRow("FR battles typo") << "FR" << QByteArray() << 26 << "battailes";
-    QTest::newRow("FR last") << "FR" << QByteArray() << 30 << QString::fromUtf8("Délai entre les sorts");
-    QTest::newRow("EN root") << "EN" << QByteArray("970ba222e5f8865c9382b8cbe5cfb9f0dce340570540caeee1980ecd6cbb301d")
-                             << 1 << "Cheats warcraft III - global info";
-    QTest::newRow("EN lowercase defeat") << "EN" << QByteArray() << 15 << "instant defeat";
-    QTest::newRow("EN basement") << "EN" << QByteArray() << 20 << "Basement";
-    QTest::newRow("EN last") << "EN" << QByteArray() << 30 << "Spell cool down";
+    QTest::newRow("FR root") << "FR" << 1 << "Cheats warcraft III - infos generales";
+    QTest::newRow("FR gold") << "FR" << 3 << "L'or";
+    QTest::newRow("FR battles typo") << "FR" << 26 << "battailes";
+    QTest::newRow("FR last") << "FR" << 30 << QString::fromUtf8("Délai entre les sorts");
+    QTest::newRow("EN root") << "EN" << 1 << "Cheats warcraft III - global info";
+    QTest::newRow("EN lowercase defeat") << "EN" << 15 << "instant defeat";
+    QTest::newRow("EN basement") << "EN" << 20 << "Basement";
+    QTest::newRow("EN last") << "EN" << 30 << "Spell cool down";
 }
 
 void TestCatalogue::tree_captions()
 {
     QFETCH(QString, language);
-    QFETCH(QByteArray, digest);
     QFETCH(int, index);
     QFETCH(QString, caption);
     platform::TreeView tree;
     Fill(language);
     Build(language, tree, [] {});
-    QCOMPARE(tree.Nodes.Item(index)->Text(), caption);
-    if (!digest.isEmpty()) {
-        QString all;
-        for (int i = 1; i <= 30; ++i)
-            all += tree.Nodes.Item(i)->Text() + QChar(0x1e);
-        QCOMPARE(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex(), digest);
-    }
+    VERIFY_NODE(node, tree, index);
+    QCOMPARE(node->Text(), caption);
 }
 
 void TestCatalogue::tree_clearThenRebuild_restartsIndices()
@@ -479,10 +636,12 @@ void TestCatalogue::tree_clearThenRebuild_restartsIndices()
     QCOMPARE(tree.topLevelItemCount(), 0);
     RemplirTextesEN();
     ConstruireArbreEN(tree, [] {});
-    QCOMPARE(tree.Nodes.Count(), 30);
-    QCOMPARE(int(tree.Nodes.Item(1)->Index()), 1);
-    QCOMPARE(tree.Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
-    QCOMPARE(int(tree.Nodes.Item(30)->Index()), 30);
+    QCOMPARE(tree.Nodes.Count(), NodeCount);
+    VERIFY_NODE(first, tree, 1);
+    QCOMPARE(int(first->Index()), 1);
+    QCOMPARE(first->Text(), QStringLiteral("Cheats warcraft III - global info"));
+    VERIFY_NODE(last, tree, NodeCount);
+    QCOMPARE(int(last->Index()), NodeCount);
 }
 
 QTEST_MAIN(TestCatalogue)

@@ -125,7 +125,13 @@ void TestForm1::open(qint16 langue)
 void TestForm1::clickNode(int index)
 {
     TreeView* t = tree();
-    platform::Node* node = t->Nodes.Item(index);
+    platform::Node* node = nullptr;
+    try {
+        node = t->Nodes.Item(index);
+    } catch (const std::exception&) {
+        // a tree a node short fails here instead of ending the whole program
+    }
+    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg(t->Nodes.Count())));
     for (platform::Node* p = node->Parent(); p; p = p->Parent())
         p->Item()->setExpanded(true);
     t->scrollToItem(node->Item());
@@ -205,7 +211,7 @@ void TestForm1::load_showsGeneralInformationOnly()
     QFETCH(int, langue);
     QFETCH(QString, root);
     open(qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QCOMPARE(tree()->Nodes.Item(1)->Text(), root);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -341,7 +347,7 @@ void TestForm1::layout_captionsFitTheirControls()
         {"Label1", "Code"}, {"Label2", "Exemple"}, {"Label2", "Example"}, {"Label3", "Description :"}};
     for (bool french : {true, false}) {
         french ? RemplirTextesFR() : RemplirTextesEN();
-        for (int i = 1; i <= 30; ++i) {
+        for (int i = 1; i <= NodeCount; ++i) {
             captions.append({"LblMessage", TabCode(i)});
             captions.append({"LblExemple", TabExemple(i)});
         }
@@ -503,7 +509,7 @@ void TestForm1::switch_frenchToEnglishWhileEntryShown()
     action("mnuenglish")->trigger();
 
     QCOMPARE(LangueActive, qint16(2));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QCOMPARE(tree()->Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -547,7 +553,7 @@ void TestForm1::switch_sameLanguageRebuildsEverything()
     clickNode(12);
     action(qPrintable(item))->trigger();
     QCOMPARE(LangueActive, qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), 30);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount);
     QVERIFY(tree()->SelectedItem() == nullptr);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(pane().info);

@@ -509,9 +509,9 @@ void TestForm4::document_lines()
     CHECK_LINE(at + 6, TabDescription(3), 8, false, left);
     CHECK_LINE(at + 7, TabCode(4) + QStringLiteral(" : "), 8, true, left);
 
-    // The last line is the description of position 30, with no line break after it.
-    CHECK_LINE(int(lines.size()) - 1, TabDescription(30), 8, false, left);
-    QVERIFY(pane()->Text().endsWith(TabDescription(30)));
+    // The last line is the description of the last position, with no line break after it.
+    CHECK_LINE(int(lines.size()) - 1, TabDescription(NodeCount), 8, false, left);
+    QVERIFY(pane()->Text().endsWith(TabDescription(NodeCount)));
     QVERIFY(!pane()->Text().endsWith(CrLf));
 
     // No example text, where it is not also part of a code or a description.

@@ -1,4 +1,4 @@
-#include "catalogue/ProgramIcon.h"
+#include "program_icon/ProgramIcon.h"
 
 static void InitIconResource()
 {

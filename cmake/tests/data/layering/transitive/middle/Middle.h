@@ -1,0 +1,1 @@
+#include "bottom/Bottom.h"

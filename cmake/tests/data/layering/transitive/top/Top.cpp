@@ -1,0 +1,4 @@
+#include "top/Top.h"
+#include "middle/Middle.h"
+  #  include "bottom/Bottom.h"
+#include <QString>
