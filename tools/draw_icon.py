@@ -3,7 +3,7 @@
 
 The same shapes give both the PNGs, sampled pixel by pixel, and the scalable SVG, so
 every size shows the same picture:
-- the PNGs of 16, 32 and 48 pixels built into the program (catalogue/icons/);
+- the PNGs of 16, 32 and 48 pixels built into the program (program_icon/icons/);
 - the desktop theme's PNGs of 16 to 256 pixels and the SVG (data/icons/hicolor/).
 
 Run it again only to change the picture: the files it writes are kept in the
@@ -137,7 +137,7 @@ def write(path, data):
 
 if __name__ == "__main__":
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    builtin = sys.argv[1] if len(sys.argv) > 2 else os.path.join(top, "catalogue", "icons")
+    builtin = sys.argv[1] if len(sys.argv) > 2 else os.path.join(top, "program_icon", "icons")
     theme = sys.argv[2] if len(sys.argv) > 2 else os.path.join(top, "data", "icons", "hicolor")
     drawn = {}
     for size in sorted(set(BUILTIN_SIZES + THEME_SIZES)):
