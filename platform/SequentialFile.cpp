@@ -278,7 +278,10 @@ OutputFile::~OutputFile()
 
 void OutputFile::OpenInPlace(int reason)
 {
-    m_fd = ::open(m_target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Read access too, so that the bytes about to be covered can be put back.
+    m_fd = ::open(m_target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0 && errno == EACCES)
+        m_fd = ::open(m_target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
         RaiseOpenFailure(m_target, error == EACCES ? reason : error, false);
@@ -371,9 +374,8 @@ void OutputFile::CloseInPlace()
     do
         got = ::pread(m_fd, saved.data(), size_t(saved.size()), 0);
     while (got < 0 && errno == EINTR);
-    if (got < 0)
-        Fail(errno);
-    saved.truncate(got);
+    // A file we may write but not read cannot be put back; it is rewritten all the same.
+    saved.truncate(got < 0 ? 0 : got);
 
     const auto restore = [&](int error) {
         WriteAll(m_fd, saved.constData(), saved.size(), 0);

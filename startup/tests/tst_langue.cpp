@@ -626,7 +626,7 @@ void TestLangue::writeFails_opensForm1AndWarns_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<int>("langue");
     QTest::newRow("read-only lang.dat, English") << "read-only file" << 2;
-    QTest::newRow("folder not writable, French") << "read-only folder" << 1;
+    QTest::newRow("no file, folder not writable, French") << "read-only folder" << 1;
     QTest::newRow("directory named lang.dat, English") << "directory" << 2;
 }
 
@@ -644,9 +644,11 @@ void TestLangue::writeFails_opensForm1AndWarns()
     QVERIFY(m_langue && m_langue->isVisible());
     if (cause == QLatin1String("read-only file"))
         QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner));
-    else if (cause == QLatin1String("read-only folder"))
+    else if (cause == QLatin1String("read-only folder")) {
+        // A file that is there could still be rewritten in place.
+        QVERIFY(QFile::remove(langDat()));
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-    else {
+    } else {
         QVERIFY(QFile::remove(langDat()));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
     }
@@ -670,6 +672,10 @@ void TestLangue::writeFails_opensForm1AndWarns()
     box->close();
 
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (cause == QLatin1String("read-only folder")) {
+        QCOMPARE(Entries(m_dir->path()), QStringList());
+        return;
+    }
     if (permissions)
         QCOMPARE(Bytes(langDat()), Zero);
     else
