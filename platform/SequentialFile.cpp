@@ -184,14 +184,20 @@ QString InputFile::LineInput()
 void InputFile::LineInput(CIntReader& reader)
 {
     StartLine();
-    for (int c = NextByte(); c >= 0 && c != '\n'; c = NextByte()) {
-        if (c == '\r') {
-            if (PeekByte() == '\n')
-                NextByte();
-            break;
+    // Straight over the buffer: a line of a gigabyte of blanks is read at disk speed.
+    while (PeekByte() >= 0) {
+        while (m_begin < m_end) {
+            const char c = m_buffer[m_begin++];
+            if (c == '\n')
+                return;
+            if (c == '\r') {
+                if (PeekByte() == '\n')
+                    NextByte();
+                return;
+            }
+            if (!reader.Add(QChar::fromLatin1(c)))
+                return;
         }
-        if (!reader.Add(QChar::fromLatin1(char(c))))
-            break;
     }
 }
 
