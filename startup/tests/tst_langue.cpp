@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Unprivileged.h"
+#include "platform/testing/FullDisk.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
 
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void unusableFile_asksAndKeepsTheBytes();
     void writeFails_opensForm1AndWarns_data();
     void writeFails_opensForm1AndWarns();
+    void fullDisk_rememberingWarnsAndKeepsTheFile();
 
 private:
     QString langDat() const { return m_dir->filePath(QStringLiteral("lang.dat")); }
@@ -681,6 +683,32 @@ void TestLangue::writeFails_opensForm1AndWarns()
     else
         QVERIFY(QFileInfo(langDat()).isDir());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestLangue::fullDisk_rememberingWarnsAndKeepsTheFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    platform::testing::SmallDisk disk;
+    QVERIFY(disk.Ready());
+    App::SetPathForTesting(disk.Path());
+    const QString path = disk.Path() + QStringLiteral("/lang.dat");
+    QVERIFY(Put(path, Zero));
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QVERIFY(disk.Fill()); // the disk fills up while the chooser asks
+
+    QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(2));
+    auto* box = TheForm1()->findChild<QMessageBox*>(QStringLiteral("AvertissementLangue"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY2(box->text().startsWith(QStringLiteral("The language could not be remembered")), qPrintable(box->text()));
+    box->close();
+    QCOMPARE(Bytes(path), Zero);
+    QCOMPARE(Entries(disk.Path()), (QStringList{"filler", "lang.dat"}));
+    App::SetPathForTesting(m_dir->path());
 }
 
 QTEST_MAIN(TestLangue)
