@@ -67,8 +67,9 @@ bool OverflowsBeforeTheRest(const QByteArray& bytes)
 QString Folder()
 {
     // Memory-backed when the machine has it: every input is a file written and read.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillmark-fuzz-XXXXXX")
-                                                                       : QDir::tempPath() + QStringLiteral("/quillmark-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/quillmark-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/quillmark-fuzz-XXXXXX"));
     if (!dir.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
         std::abort();
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Outcome want = Reference(bytes);
     const bool same = got.value == want.value && got.error == want.error;
     const bool earlyOverflow = got.error == platform::RuntimeError::Overflow
-                               && want.error == platform::RuntimeError::TypeMismatch && OverflowsBeforeTheRest(bytes);
+                               && want.error == platform::RuntimeError::TypeMismatch
+                               && OverflowsBeforeTheRest(bytes);
     if (!same && !earlyOverflow)
         Mismatch("different result", got, want);
 

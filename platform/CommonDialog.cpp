@@ -50,7 +50,10 @@ protected:
 
 class PrintDialog : public QPrintDialog {
 public:
-    PrintDialog(QPrinter* printer, QWidget* owner, bool pagesOffered) : QPrintDialog(printer, owner), m_pagesOffered(pagesOffered) {}
+    PrintDialog(QPrinter* printer, QWidget* owner, bool pagesOffered)
+        : QPrintDialog(printer, owner), m_pagesOffered(pagesOffered)
+    {
+    }
 
     void setVisible(bool visible) override
     {

@@ -37,15 +37,18 @@ QString Raison(const RuntimeError& error, bool francais)
 {
     switch (error.SystemError()) {
     case ENOSPC:
-        return francais ? QStringLiteral("il n'y a plus de place sur le disque") : QStringLiteral("the disk is full");
+        return francais ? QStringLiteral("il n'y a plus de place sur le disque")
+                        : QStringLiteral("the disk is full");
     case EDQUOT:
-        return francais ? QStringLiteral("le quota de disque est dépassé") : QStringLiteral("the disk quota is exceeded");
+        return francais ? QStringLiteral("le quota de disque est dépassé")
+                        : QStringLiteral("the disk quota is exceeded");
     case EFBIG:
         return francais ? QStringLiteral("le fichier dépasse la taille permise")
                         : QStringLiteral("the file is larger than allowed");
     case EACCES:
     case EPERM:
-        return francais ? QStringLiteral("l'accès au fichier est refusé") : QStringLiteral("access to the file is denied");
+        return francais ? QStringLiteral("l'accès au fichier est refusé")
+                        : QStringLiteral("access to the file is denied");
     case EROFS:
         return francais ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
     case ENOENT:

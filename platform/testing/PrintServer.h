@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -28,19 +29,27 @@ public:
 
     PrintServer()
     {
-        if (!m_dir.isValid())
-            { fail(QStringLiteral("no temporary folder")); return; }
+        if (!m_dir.isValid()) {
+            fail(QStringLiteral("no temporary folder"));
+            return;
+        }
         // The filters run as the server's own user: they must be able to walk in.
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                 | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
                                                 | QFile::ExeOther);
         const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-        if (!QFileInfo(cupsd).isExecutable())
-            { fail(QStringLiteral("cupsd is not installed (cups-daemon)")); return; }
-        if (QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty())
-            { fail(QStringLiteral("lpadmin is not installed (cups-client)")); return; }
-        if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf")))
-            { fail(QStringLiteral("pdftopdf is not installed (cups-filters)")); return; }
+        if (!QFileInfo(cupsd).isExecutable()) {
+            fail(QStringLiteral("cupsd is not installed (cups-daemon)"));
+            return;
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
+            fail(QStringLiteral("lpadmin is not installed (cups-client)"));
+            return;
+        }
+        if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf"))) {
+            fail(QStringLiteral("pdftopdf is not installed (cups-filters)"));
+            return;
+        }
 
         for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "etc/ppd", "bin/backend", "jobs"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
@@ -80,12 +89,16 @@ public:
                                QStringLiteral("-s"), path("cups-files.conf")});
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
         m_daemon.start();
-        if (!m_daemon.waitForStarted(5000))
-            { fail(QStringLiteral("cupsd does not start")); return; }
+        if (!m_daemon.waitForStarted(5000)) {
+            fail(QStringLiteral("cupsd does not start"));
+            return;
+        }
         QDeadlineTimer deadline(10000);
         while (!QFileInfo::exists(socket()) && !deadline.hasExpired()) {
-            if (m_daemon.state() != QProcess::Running)
-                { fail(QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(m_daemon.readAll()) + log()); return; }
+            if (m_daemon.state() != QProcess::Running) {
+                fail(QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(m_daemon.readAll()) + log());
+                return;
+            }
             QThread::msleep(20);
         }
         qputenv("CUPS_SERVER", socket().toUtf8());
@@ -120,7 +133,14 @@ public:
         QDeadlineTimer deadline(timeoutMs);
         QStringList jobs;
         do {
-            jobs = QDir(path("jobs")).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+            jobs = QDir(path("jobs")).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+            // By job number, which the server hands out in order.
+            std::sort(jobs.begin(), jobs.end(), [](const QString& a, const QString& b) {
+                const auto number = [](const QString& name) {
+                    return name.mid(4).section(QLatin1Char('.'), 0, 0).toInt();
+                };
+                return number(a) < number(b);
+            });
             if (jobs.size() >= count)
                 break;
             QThread::msleep(50);

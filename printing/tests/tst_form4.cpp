@@ -663,7 +663,8 @@ void TestForm4::print_failureShowsTheReason_data()
         << "missing folder" << 2 << "The document could not be printed: the folder does not exist.";
     QTest::newRow("missing folder, French")
         << "missing folder" << 1 << "Le document n'a pas pu être imprimé : le dossier n'existe pas.";
-    QTest::newRow("no printer, no file") << "none" << 2 << "The document could not be printed: no printer is chosen.";
+    QTest::newRow("no printer, no file")
+        << "none" << 2 << "The document could not be printed: no printer is chosen.";
     QTest::newRow("full disk, French") << "full" << 1
                                        << "Le document n'a pas pu être imprimé : il n'y a plus de place sur le disque.";
     QTest::newRow("full disk, English") << "full" << 2 << "The document could not be printed: the disk is full.";
