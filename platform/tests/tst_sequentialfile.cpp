@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 using platform::InputFile;
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void output_systemFailuresKeepTheOldFile_data();
     void output_systemFailuresKeepTheOldFile();
     void output_removesLeftoversOfAnEarlierRun();
+    void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
     void output_followsALink();
 };
 
@@ -569,6 +572,37 @@ void TestSequentialFile::output_removesLeftoversOfAnEarlierRun()
     expected << "lang.dat" << "lang.dat.write-folder";
     expected.sort();
     QCOMPARE(Entries(dir.path()), expected);
+}
+
+void TestSequentialFile::output_killedWhileWriting_wholeFileAndLeftoversGoNextTime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    Write(path, 1);
+    const QList<QByteArray> whole{" 1 \r\n", " 2 \r\n"};
+    for (int round = 0; round < 40; ++round) {
+        std::fflush(nullptr);
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    Write(path, qint16(1 + i % 2));
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(500 + 300 * round));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        QVERIFY2(whole.contains(Bytes(path)), qPrintable(QString::fromLatin1(Bytes(path).toHex())));
+    }
+    // Whatever the kills left beside it goes with the next write.
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
 }
 
 void TestSequentialFile::output_followsALink()
