@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -69,6 +70,27 @@ void ReleaseSystemPrinter()
 {
     delete g_system;
     g_system = nullptr;
+}
+
+// Qt hands a finished job to the print server and drops the answer. The server's
+// library, which Qt has loaded, still holds it for this thread: a refusal (a queue that
+// takes no jobs, a job the server rejects) is read there. Empty when it was accepted or
+// the library is not there.
+QString PrintServerRefusal()
+{
+    void* library = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return QString();
+    using Status = int (*)();
+    using Text = const char* (*)();
+    const auto status = reinterpret_cast<Status>(::dlsym(library, "cupsLastError"));
+    const auto text = reinterpret_cast<Text>(::dlsym(library, "cupsLastErrorString"));
+    QString refusal;
+    // IPP status codes from 0x0400 up are errors, of the request or of the server.
+    if (status && status() >= 0x0400)
+        refusal = text && text() ? QString::fromUtf8(text()) : QStringLiteral("refused");
+    ::dlclose(library);
+    return refusal;
 }
 
 } // namespace
@@ -132,6 +154,11 @@ void Printer::EndDoc()
         Raise(QStringLiteral("the document was not written to %1").arg(file), WhyPdfIsIncomplete(file));
     if (!ended || m_device->printerState() == QPrinter::Error)
         Raise(QStringLiteral("the document cannot be finished"), EIO);
+    if (file.isEmpty() && m_device->outputFormat() == QPrinter::NativeFormat) {
+        const QString refusal = PrintServerRefusal();
+        if (!refusal.isEmpty())
+            Raise(QStringLiteral("the printer refused the document (%1)").arg(refusal), ECONNREFUSED);
+    }
 }
 
 } // namespace platform

@@ -5,7 +5,8 @@
 // none is open; hDC() addresses that document; EndDoc() finishes it and hands it to
 // the printer. A printer that cannot start or finish a document, or a PDF file that did
 // not reach the disk whole, raises PrinterError with the reason as an errno (ENODEV: no
-// printer; ENOSPC, EFBIG, EACCES...: the file's; EIO: the printer's, unexplained).
+// printer; ENOSPC, EFBIG, EACCES...: the file's; ECONNREFUSED: the print server took no
+// job; EIO: the printer's, unexplained).
 
 #include "platform/DeviceContext.h"
 

@@ -58,6 +58,9 @@ QString Raison(const RuntimeError& error, bool francais)
         return francais ? QStringLiteral("le nom est celui d'un dossier") : QStringLiteral("the name is that of a folder");
     case ENODEV:
         return francais ? QStringLiteral("aucune imprimante n'est choisie") : QStringLiteral("no printer is chosen");
+    case ECONNREFUSED:
+        return francais ? QStringLiteral("l'imprimante a refusé le document")
+                        : QStringLiteral("the printer refused the document");
     case EIO:
         return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
                         : QStringLiteral("the printer or the disk refused the document");

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void dialog_pageRangeChoicesStayDisabled();
     void print_jobHoldsTheDocumentWhateverTheRange_data();
     void print_jobHoldsTheDocumentWhateverTheRange();
+    void print_refusedJobIsToldToTheUser();
 
 private:
     // Clicks Print, lets `answer` act on the real dialog, confirms it and returns the job.
@@ -179,6 +182,36 @@ void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange()
     // The preview stays open, with its selection.
     QVERIFY(form->isVisible());
     QCOMPARE(pane->SelText().isEmpty(), !selection);
+}
+
+void TestForm4PrintServer::print_refusedJobIsToldToTheUser()
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {QLatin1String(PrintServer::Queue)}), 0);
+    QString shown;
+    ModalPoller message(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+        shown = static_cast<QMessageBox*>(w)->text();
+        w->close();
+    });
+    bool confirmed = false;
+    ModalPoller dialog([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+                       [&](QWidget* w) {
+                           QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
+                           confirmed = ok != nullptr;
+                           if (ok)
+                               QTest::mouseClick(ok, Qt::LeftButton);
+                           else
+                               w->close();
+                       });
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {QLatin1String(PrintServer::Queue)}), 0);
+    QVERIFY(confirmed);
+    QVERIFY(message.Seen());
+    QCOMPARE(shown, QStringLiteral("The document could not be printed: the printer refused the document."));
+    QVERIFY(form->isVisible());
+
+    // Accepting again, the queue takes the next job, and nothing is said.
+    const QString job = printThroughTheDialog([](QPrintDialog&) {});
+    QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
 }
 
 QTEST_MAIN(TestForm4PrintServer)
