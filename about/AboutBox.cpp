@@ -9,7 +9,9 @@
 #include "platform/SystemColors.h"
 #include "platform/Twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 
 using platform::Place;
@@ -80,7 +82,23 @@ AboutBox::AboutBox(const Captions& captions)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
-    platform::SetSystemBackColor(Command1, platform::TitleBarText);
+    // Every box's button takes the one palette made for the first: an opening adds no
+    // palette of its own.
+    static QPalette* okPalette = nullptr;
+    if (!okPalette) {
+        platform::SetSystemBackColor(Command1, platform::TitleBarText);
+        okPalette = new QPalette(Command1->palette());
+        // Every role its own, so that no box's palette is mixed in: the button then
+        // draws from the same palette, and the style's cached images, in every box.
+        okPalette->setResolveMask(~QPalette::ResolveMask(0));
+        qAddPostRoutine([] {
+            delete okPalette;
+            okPalette = nullptr;
+        });
+    } else {
+        Command1->setPalette(*okPalette);
+        Command1->setAutoFillBackground(true);
+    }
     Place(Command1, 1680, 2520, 1095, 375);
     Command1->setFocus();
 

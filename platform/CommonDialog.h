@@ -3,8 +3,10 @@
 // (Printer::System()), modal over its owner window. Flags use the print dialog's bits
 // (1 selection preselected, 2 page range preselected, 4 no selection option, 8 no
 // page-range option); a confirmed dialog writes the user's choices into the printer and
-// the chosen range back into Flags. ShowPrinter() returns when the user confirms; on a
-// cancel it raises CancelError (32755) if CancelError() is set, and returns otherwise.
+// the chosen range back into Flags. Without page numbers (8), the dialog keeps every
+// page-range choice disabled (Qt's own, and a print server's page list and odd/even
+// set), and the printer prints every page it is given. ShowPrinter() returns when the
+// user confirms; on a cancel it raises CancelError (32755) if CancelError() is set.
 
 #include <QObject>
 #include <QtGlobal>

@@ -74,4 +74,73 @@ qint16 CInt(const QString& text)
     return static_cast<qint16>(value);
 }
 
+bool CIntReader::Add(QChar c)
+{
+    if (m_tooLarge)
+        return false;
+    const bool digit = IsDigit(c);
+    const bool blank = IsBlank(c);
+    switch (m_stage) {
+    case Stage::Leading:
+        if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            m_negative = c == QLatin1Char('-');
+            m_stage = Stage::Sign;
+            return true;
+        }
+        if (blank)
+            return true;
+        [[fallthrough]];
+    case Stage::Sign:
+    case Stage::Whole:
+        if (digit) {
+            m_stage = Stage::Whole;
+            ++m_digits;
+            m_whole = m_whole * 10 + (c.unicode() - '0');
+            m_tooLarge = m_whole > 32768;
+            return !m_tooLarge;
+        }
+        if (c == QLatin1Char('.')) {
+            m_stage = Stage::Fraction;
+            return true;
+        }
+        break;
+    case Stage::Fraction:
+        if (digit) {
+            ++m_digits;
+            const int d = c.unicode() - '0';
+            if (m_firstFractionDigit < 0)
+                m_firstFractionDigit = d;
+            else if (d != 0)
+                m_restNonZero = true;
+            return true;
+        }
+        break;
+    case Stage::Trailing:
+        break;
+    case Stage::Invalid:
+        return false;
+    }
+    if (blank) {
+        m_stage = Stage::Trailing;
+        return true;
+    }
+    m_stage = Stage::Invalid;
+    return false;
+}
+
+qint16 CIntReader::Value() const
+{
+    if (m_tooLarge)
+        throw RuntimeError(RuntimeError::Overflow);
+    if (m_stage == Stage::Invalid || m_digits == 0)
+        throw RuntimeError(RuntimeError::TypeMismatch);
+    const bool roundUp =
+        m_firstFractionDigit > 5 || (m_firstFractionDigit == 5 && (m_restNonZero || m_whole % 2 == 1));
+    const qint64 whole = m_whole + (roundUp ? 1 : 0);
+    const qint64 value = m_negative ? -whole : whole;
+    if (value < -32768 || value > 32767)
+        throw RuntimeError(RuntimeError::Overflow);
+    return static_cast<qint16>(value);
+}
+
 } // namespace platform

@@ -12,4 +12,26 @@ namespace platform {
 
 qint16 CInt(const QString& text);
 
+// CIntReader: CInt's rules for a text that arrives one character at a time and need
+// not be held. Add() answers false once the outcome is certain (a character that can
+// no longer be part of a number, or more whole digits than fit), and the rest of the
+// text may then go unread. Value() gives what CInt gives the text added so far, except
+// that a whole part already too large raises Overflow whatever follows it.
+class CIntReader {
+public:
+    bool Add(QChar c);
+    qint16 Value() const;
+
+private:
+    enum class Stage { Leading, Sign, Whole, Fraction, Trailing, Invalid };
+
+    Stage m_stage = Stage::Leading;
+    bool m_negative = false;
+    bool m_tooLarge = false;
+    qint64 m_whole = 0;
+    qint64 m_digits = 0;
+    int m_firstFractionDigit = -1;
+    bool m_restNonZero = false;
+};
+
 } // namespace platform

@@ -3,7 +3,10 @@
 // the Print dialog edits, so the printer or PDF file picked there receives what is
 // printed next. Print() opens a document (one print job, as many pages as drawn) when
 // none is open; hDC() addresses that document; EndDoc() finishes it and hands it to
-// the printer. A printer that cannot start or finish a document raises PrinterError.
+// the printer. A printer that cannot start or finish a document, or a PDF file that did
+// not reach the disk whole, raises PrinterError with the reason as an errno (ENODEV: no
+// printer; ENOSPC, EFBIG, EACCES...: the file's; ECONNREFUSED: the print server took no
+// job; EIO: the printer's, unexplained).
 
 #include "platform/DeviceContext.h"
 

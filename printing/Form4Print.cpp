@@ -1,26 +1,71 @@
 // The Print command: the system Print dialog, then the document on the system printer.
 #include "printing/Form4.h"
 
+#include "catalogue/Module1.h"
 #include "platform/CommonDialog.h"
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/RuntimeError.h"
+
+#include <QMessageBox>
+
+#include <cerrno>
+#include <optional>
 
 using platform::CommonDialog;
 using platform::RuntimeError;
 
 namespace {
 
-// One step of the command. A failure is passed over so the next step still runs; only
-// the user's cancel goes on, to end the whole command.
+// One step of the command. A failure does not stop the next step; the first one is
+// kept for the message at the end. Only the user's cancel goes on, to end the command.
 template <typename Step>
-void Etape(Step&& step)
+void Etape(std::optional<RuntimeError>& echec, Step&& step)
 {
     try {
         step();
     } catch (const RuntimeError& error) {
         if (error.Number() == RuntimeError::CancelError)
             throw;
+        if (!echec)
+            echec = error;
+    }
+}
+
+// The reason in the user's language; the system's own words for the rare ones.
+QString Raison(const RuntimeError& error, bool francais)
+{
+    switch (error.SystemError()) {
+    case ENOSPC:
+        return francais ? QStringLiteral("il n'y a plus de place sur le disque")
+                        : QStringLiteral("the disk is full");
+    case EDQUOT:
+        return francais ? QStringLiteral("le quota de disque est dépassé")
+                        : QStringLiteral("the disk quota is exceeded");
+    case EFBIG:
+        return francais ? QStringLiteral("le fichier dépasse la taille permise")
+                        : QStringLiteral("the file is larger than allowed");
+    case EACCES:
+    case EPERM:
+        return francais ? QStringLiteral("l'accès au fichier est refusé")
+                        : QStringLiteral("access to the file is denied");
+    case EROFS:
+        return francais ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
+    case ENOENT:
+    case ENOTDIR:
+        return francais ? QStringLiteral("le dossier n'existe pas") : QStringLiteral("the folder does not exist");
+    case EISDIR:
+        return francais ? QStringLiteral("le nom est celui d'un dossier") : QStringLiteral("the name is that of a folder");
+    case ENODEV:
+        return francais ? QStringLiteral("aucune imprimante n'est choisie") : QStringLiteral("no printer is chosen");
+    case ECONNREFUSED:
+        return francais ? QStringLiteral("l'imprimante a refusé le document")
+                        : QStringLiteral("the printer refused the document");
+    case EIO:
+        return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
+                        : QStringLiteral("the printer or the disk refused the document");
+    default:
+        return error.Detail().isEmpty() ? error.Description() : error.Detail();
     }
 }
 
@@ -29,21 +74,34 @@ void Etape(Step&& step)
 void Form4::Command1_Click()
 {
     CommonDialog1->setCancelError(true);
+    std::optional<RuntimeError> echec;
     try {
-        Etape([this] { CommonDialog1->setFlags(CommonDialog::cdlPDNoPageNums); });
+        Etape(echec, [this] { CommonDialog1->setFlags(CommonDialog::cdlPDNoPageNums); });
         qint32 longueur = 0;
-        Etape([&] { longueur = RichTextBox1->SelLength(); });
-        Etape([&] {
+        Etape(echec, [&] { longueur = RichTextBox1->SelLength(); });
+        Etape(echec, [&] {
             const qint32 choix = longueur == 0 ? CommonDialog::cdlPDAllPages : CommonDialog::cdlPDSelection;
             CommonDialog1->setFlags(CommonDialog1->Flags() + choix);
         });
-        Etape([this] { CommonDialog1->ShowPrinter(); });
+        Etape(echec, [this] { CommonDialog1->ShowPrinter(); });
 
         platform::Printer& Printer = platform::Printer::System();
-        Etape([&] { Printer.Print(); });
-        Etape([&] { RichTextBox1->SelPrint(Printer.hDC()); });
-        Etape([&] { Printer.EndDoc(); });
+        Etape(echec, [&] { Printer.Print(); });
+        Etape(echec, [&] { RichTextBox1->SelPrint(Printer.hDC()); });
+        Etape(echec, [&] { Printer.EndDoc(); });
     } catch (const RuntimeError&) {
         // The user cancelled the Print dialog: nothing is printed and nothing is said.
+        return;
     }
+    if (!echec)
+        return;
+    // A document that never reached the printer or the file must not look printed.
+    const bool francais = Module1::LangueActive == 1;
+    QMessageBox box(QMessageBox::Warning, francais ? QStringLiteral("Impression") : QStringLiteral("Print"),
+                    (francais ? QStringLiteral("Le document n'a pas pu être imprimé : %1.")
+                              : QStringLiteral("The document could not be printed: %1."))
+                        .arg(Raison(*echec, francais)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ErreurImpression"));
+    box.exec();
 }

@@ -34,9 +34,12 @@ qint16 LireLangue()
         EcrireLangue(path, 0);
 
     platform::InputFile file(path);
-    const QString line = file.LineInput();
+    // The line goes straight into the conversion: a file of any size costs no more
+    // memory than a short one, and reading stops once the line cannot convert.
+    platform::CIntReader line;
+    file.LineInput(line);
     file.Close();
-    return platform::CInt(line);
+    return line.Value();
 }
 
 bool FichierExiste(QString path)

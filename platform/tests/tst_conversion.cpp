@@ -12,6 +12,8 @@ class TestConversion : public QObject {
 private Q_SLOTS:
     void cint_data();
     void cint();
+    void reader_data();
+    void reader();
 };
 
 void TestConversion::cint_data()
@@ -76,6 +78,37 @@ void TestConversion::cint()
         const int result = CInt(text);
         QVERIFY2(error == 0, qPrintable(QStringLiteral("expected error %1, got %2").arg(error).arg(result)));
         QCOMPARE(result, value);
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.Number(), error);
+    }
+}
+
+void TestConversion::reader_data()
+{
+    cint_data();
+}
+
+// Fed one character at a time, the reader gives what CInt gives; the one difference
+// allowed is a whole part already too large, which fails as an overflow at once.
+void TestConversion::reader()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(int, error);
+    if (QByteArray(QTest::currentDataTag()) == "too large and not a number")
+        error = RuntimeError::Overflow;
+    platform::CIntReader reader;
+    qsizetype fed = 0;
+    while (fed < text.size() && reader.Add(text[fed]))
+        ++fed;
+    // Once settled, more text changes nothing.
+    if (fed < text.size())
+        QVERIFY(!reader.Add(QLatin1Char('1')));
+    try {
+        const int result = reader.Value();
+        QVERIFY2(error == 0, qPrintable(QStringLiteral("expected error %1, got %2").arg(error).arg(result)));
+        QCOMPARE(result, value);
+        QCOMPARE(fed, text.size());
     } catch (const RuntimeError& e) {
         QCOMPARE(e.Number(), error);
     }

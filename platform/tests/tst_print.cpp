@@ -3,6 +3,7 @@
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+
+#include <cerrno>
+#include <optional>
 
 using platform::CommonDialog;
 using platform::Printer;
@@ -69,6 +73,8 @@ private Q_SLOTS:
 
     void printer_endDocWithoutDocumentDoesNothing();
     void printer_unwritableFileRaisesPrinterErrorAndOpensNothing();
+    void printer_failureCarriesTheSystemReason_data();
+    void printer_failureCarriesTheSystemReason();
 
     void dialog_flagsPresetTheRangeOptions_data();
     void dialog_flagsPresetTheRangeOptions();
@@ -322,6 +328,55 @@ void TestPrint::printer_unwritableFileRaisesPrinterErrorAndOpensNothing()
     box.SelPrint(printer.hDC());
     printer.EndDoc();
     QCOMPARE(ReadPdf(pdfPath()).text.trimmed(), QStringLiteral("Title\nbody"));
+}
+
+void TestPrint::printer_failureCarriesTheSystemReason_data()
+{
+    QTest::addColumn<QString>("target"); // "full": a full tmpfs; otherwise a name in the test folder
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<bool>("atEnd"); // the document starts, and fails when it ends
+    QTest::newRow("missing folder") << "missing/out.pdf" << ENOENT << false;
+    QTest::newRow("a folder of that name") << "folder" << EISDIR << false;
+    QTest::newRow("no file named") << "" << ENODEV << false;
+    QTest::newRow("full disk") << "full" << ENOSPC << true;
+}
+
+void TestPrint::printer_failureCarriesTheSystemReason()
+{
+    QFETCH(QString, target);
+    QFETCH(int, systemError);
+    QFETCH(bool, atEnd);
+    std::optional<platform::testing::SmallDisk> disk;
+    QString file = target.isEmpty() ? QString() : m_dir->filePath(target);
+    if (target == QLatin1String("full")) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        disk.emplace();
+        QVERIFY(disk->Ready());
+        QVERIFY(disk->Fill());
+        file = disk->Path() + QStringLiteral("/out.pdf");
+    }
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    Printer& printer = Printer::System();
+    printer.Device().setOutputFileName(file);
+    if (!atEnd && !file.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
+    RichTextBox box;
+    Compose(box);
+    int raised = 0;
+    try {
+        printer.Print();
+        QVERIFY(atEnd);
+        box.SelPrint(printer.hDC());
+        printer.EndDoc();
+    } catch (const RuntimeError& e) {
+        QCOMPARE(e.Number(), int(RuntimeError::PrinterError));
+        raised = e.SystemError();
+    }
+    QCOMPARE(raised, systemError);
+    QVERIFY(!printer.DocumentOpen());
+    if (target != QLatin1String("folder"))
+        QVERIFY(!QFileInfo(file).exists() || !platform::testing::ReadPdf(file).read);
 }
 
 void TestPrint::dialog_flagsPresetTheRangeOptions_data()

@@ -9,8 +9,11 @@
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
 #include "platform/testing/TabChain.h"
+#include "platform/testing/FullDisk.h"
+#include "platform/testing/ModalPoller.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -157,8 +160,8 @@ private Q_SLOTS:
     void print_cancelPrintsAndShowsNothing();
     void print_flagsStartFromEightAtEveryClick_data();
     void print_flagsStartFromEightAtEveryClick();
-    void print_failureIsPassedOverSilently_data();
-    void print_failureIsPassedOverSilently();
+    void print_failureShowsTheReason_data();
+    void print_failureShowsTheReason();
 
 private:
     void open(int langue);
@@ -759,55 +762,83 @@ void TestForm4::print_flagsStartFromEightAtEveryClick()
     QCOMPARE(cancelError, QList<bool>(flags.size(), true));
 }
 
-void TestForm4::print_failureIsPassedOverSilently_data()
+void TestForm4::print_failureShowsTheReason_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("file cannot be written") << "unwritable";
-    QTest::newRow("no printer, no file") << "none";
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder, English")
+        << "missing folder" << 2 << "The document could not be printed: the folder does not exist.";
+    QTest::newRow("missing folder, French")
+        << "missing folder" << 1 << "Le document n'a pas pu être imprimé : le dossier n'existe pas.";
+    QTest::newRow("no printer, no file")
+        << "none" << 2 << "The document could not be printed: no printer is chosen.";
+    QTest::newRow("full disk, French") << "full" << 1
+                                       << "Le document n'a pas pu être imprimé : il n'y a plus de place sur le disque.";
+    QTest::newRow("full disk, English") << "full" << 2 << "The document could not be printed: the disk is full.";
 }
 
-void TestForm4::print_failureIsPassedOverSilently()
+void TestForm4::print_failureShowsTheReason()
 {
     QFETCH(QString, failure);
+    QFETCH(int, langue);
+    QFETCH(QString, message);
     // Without a file, a machine that has printers would print on the default one.
     if (failure == QLatin1String("none") && !QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("this machine has a printer");
-    open(2);
+    std::optional<platform::testing::SmallDisk> disk;
+    QString target = dir->filePath(QStringLiteral("missing/preview.pdf"));
+    if (failure == QLatin1String("full")) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        disk.emplace();
+        QVERIFY(disk->Ready());
+        QVERIFY(disk->Fill());
+        target = disk->Path() + QStringLiteral("/preview.pdf");
+    } else if (failure == QLatin1String("none")) {
+        target.clear();
+    }
+    open(langue);
     pane()->setSelStart(5);
     pane()->setSelLength(10);
-    const QStringList windows = visibleWindows();
     QPrinter& device = platform::Printer::System().Device();
-    const QString unwritable = dir->filePath(QStringLiteral("missing/preview.pdf"));
     CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
         ++answers;
-        // What the user picked cannot take the document.
-        if (failure == QLatin1String("unwritable")) {
-            device.setOutputFileName(unwritable);
-        } else {
-            device.setOutputFileName(QString());
-        }
+        device.setOutputFileName(target); // what the user picked cannot take the document
         return true;
     });
-    if (failure == QLatin1String("unwritable"))
+    if (failure == QLatin1String("missing folder"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
 
+    QString shown;
+    QString title;
+    platform::testing::ModalPoller poller(platform::testing::ModalPoller::Named(QStringLiteral("ErreurImpression")),
+                                          [&](QWidget* w) {
+                                              auto* box = qobject_cast<QMessageBox*>(w);
+                                              shown = box ? box->text() : QString();
+                                              title = w->windowTitle();
+                                              w->close();
+                                          });
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(poller.Seen());
     QCOMPARE(answers, 1);
-    QVERIFY(!QFile::exists(unwritable));
-    QVERIFY(!QFile::exists(pdf));
-    QCOMPARE(visibleWindows(), windows);
+    QCOMPARE(shown, message);
+    QCOMPARE(title, langue == 1 ? QStringLiteral("Impression") : QStringLiteral("Print"));
     QVERIFY(!form.isNull() && form->isVisible());
     QCOMPARE(int(pane()->SelStart()), 5);
     QCOMPARE(int(pane()->SelLength()), 10);
     QVERIFY(!platform::Printer::System().DocumentOpen());
 
-    // Once the user picks a good destination, the next click prints.
+    // Once the user picks a good destination, the next click prints, and says nothing.
+    disk.reset();
     CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
         device.setOutputFileName(pdf);
         return true;
     });
+    const QStringList windows = visibleWindows();
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(visibleWindows(), windows);
     QCOMPARE(WithoutBlanks(ReadPdf(pdf).text), WithoutBlanks(pane()->SelText()));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Unprivileged.h"
+#include "platform/testing/FullDisk.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
 
@@ -134,6 +135,7 @@ private Q_SLOTS:
 
     void accessible_boxAndPictureNamed();
     void picture_drawsAFocusIndicatorWhileFocused();
+    void fullDisk_rememberingWarnsAndKeepsTheFile();
 
 private:
     QString langDat() const { return m_dir->filePath(QStringLiteral("lang.dat")); }
@@ -636,7 +638,7 @@ void TestLangue::writeFails_opensForm1AndWarns_data()
     QTest::addColumn<int>("langue");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only lang.dat, English") << "read-only file" << 2 << "permission denied";
-    QTest::newRow("folder not writable, French") << "read-only folder" << 1 << QString::fromUtf8("accès refusé");
+    QTest::newRow("no file, folder not writable, French") << "read-only folder" << 1 << QString::fromUtf8("accès refusé");
     QTest::newRow("directory named lang.dat, English") << "directory" << 2 << "a folder of that name is in the way";
     QTest::newRow("directory named lang.dat, French") << "directory" << 1 << "un dossier porte ce nom";
 }
@@ -656,9 +658,11 @@ void TestLangue::writeFails_opensForm1AndWarns()
     QVERIFY(m_langue && m_langue->isVisible());
     if (cause == QLatin1String("read-only file"))
         QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner));
-    else if (cause == QLatin1String("read-only folder"))
+    else if (cause == QLatin1String("read-only folder")) {
+        // A file that is there could still be rewritten in place.
+        QVERIFY(QFile::remove(langDat()));
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-    else {
+    } else {
         QVERIFY(QFile::remove(langDat()));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
     }
@@ -681,6 +685,10 @@ void TestLangue::writeFails_opensForm1AndWarns()
     box->close();
 
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (cause == QLatin1String("read-only folder")) {
+        QCOMPARE(Entries(m_dir->path()), QStringList());
+        return;
+    }
     if (permissions)
         QCOMPARE(Bytes(langDat()), Zero);
     else
@@ -762,6 +770,33 @@ void TestLangue::picture_drawsAFocusIndicatorWhileFocused()
     QVERIFY2(edge >= focused.width() / 3, qPrintable(QString::number(edge)));
     const QPoint middle = focused.rect().center();
     QCOMPARE(focused.pixel(middle), unfocused.pixel(middle));
+}
+
+void TestLangue::fullDisk_rememberingWarnsAndKeepsTheFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    platform::testing::SmallDisk disk;
+    QVERIFY(disk.Ready());
+    App::SetPathForTesting(disk.Path());
+    const QString path = disk.Path() + QStringLiteral("/lang.dat");
+    QVERIFY(Put(path, Zero));
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QVERIFY(disk.Fill()); // the disk fills up while the chooser asks
+
+    QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(2));
+    auto* box = TheForm1()->findChild<QMessageBox*>(QStringLiteral("AvertissementLangue"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(),
+             QStringLiteral("The language could not be remembered in the file %1 (no space left on the disk).").arg(path));
+    box->close();
+    QCOMPARE(Bytes(path), Zero);
+    QCOMPARE(Entries(disk.Path()), (QStringList{"filler", "lang.dat"}));
+    App::SetPathForTesting(m_dir->path());
 }
 
 QTEST_MAIN(TestLangue)

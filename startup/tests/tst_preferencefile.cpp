@@ -3,11 +3,15 @@
 #include "platform/testing/Unprivileged.h"
 #include "startup/PreferenceFile.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace Module1;
 using platform::App;
@@ -44,6 +48,9 @@ private Q_SLOTS:
     void lireLangue_data();
     void lireLangue();
     void lireLangue_directoryNamedLangDat();
+    void lireLangue_pipeNamedLangDatIsUnreadable();
+    void withoutDiskSpace_failsAndKeepsTheOldFile_data();
+    void withoutDiskSpace_failsAndKeepsTheOldFile();
     void lireLangue_deniedByPermissions_data();
     void lireLangue_deniedByPermissions();
     void fichierExiste_data();
@@ -142,6 +149,43 @@ void TestPreferenceFile::lireLangue_directoryNamedLangDat()
     QCOMPARE(ReadOrError(), -75);
     QVERIFY(QFileInfo(langDat()).isDir());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestPreferenceFile::lireLangue_pipeNamedLangDatIsUnreadable()
+{
+    // Nobody writes into the pipe: a reader that waited for one would never return.
+    QCOMPARE(::mkfifo(QFile::encodeName(langDat()).constData(), 0644), 0);
+    QCOMPARE(ReadOrError(), -75);
+    QFileInfo after(langDat());
+    QVERIFY(!after.isFile() && after.exists());
+    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestPreferenceFile::withoutDiskSpace_failsAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QByteArray>("before"); // Missing: no file, the first start
+    QTest::addColumn<bool>("remember");     // EcrireLangue with 2, otherwise LireLangue
+    QTest::newRow("first start writes the initial 0") << Missing << false;
+    QTest::newRow("remembering over 1") << QByteArray(" 1 \r\n") << true;
+    QTest::newRow("remembering over 0") << QByteArray(" 0 \r\n") << true;
+}
+
+void TestPreferenceFile::withoutDiskSpace_failsAndKeepsTheOldFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, remember);
+    if (before != Missing)
+        QVERIFY(Put(langDat(), before));
+    const auto child = platform::testing::InChildWithoutFileSpace([&] {
+        if (remember)
+            EcrireLangue(langDat(), 2);
+        else
+            LireLangue();
+    });
+    QCOMPARE(child.number, int(RuntimeError::PathFileAccessError));
+    QCOMPARE(child.systemError, EFBIG);
+    QCOMPARE(Bytes(langDat()), before);
+    QCOMPARE(Entries(m_dir->path()), before == Missing ? QStringList() : QStringList{"lang.dat"});
 }
 
 void TestPreferenceFile::lireLangue_deniedByPermissions_data()

@@ -1,0 +1,115 @@
+#pragma once
+// FullDisk: the ways a write meets a disk that takes nothing more. InChildWithoutFileSpace
+// runs a step in a forked child whose files may not grow (file-size limit 0, SIGXFSZ
+// ignored, so every write fails with EFBIG), which needs no privilege. SmallDisk, for
+// root, mounts a small tmpfs of its own that a test fills up or turns read-only; it is
+// unmounted when the object goes.
+
+#include "platform/RuntimeError.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform::testing {
+
+struct ChildError {
+    int number = -1; // the RuntimeError's number, 0 when the step raised none, -1 when the child died
+    int systemError = -1;
+};
+
+inline ChildError InChildWithoutFileSpace(const std::function<void()>& step)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        ::close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        int result[2] = {-1, -1};
+        if (::setrlimit(RLIMIT_FSIZE, &none) == 0) {
+            try {
+                step();
+                result[0] = result[1] = 0;
+            } catch (const platform::RuntimeError& e) {
+                result[0] = e.Number();
+                result[1] = e.SystemError();
+            }
+        }
+        const ssize_t sent = ::write(channel[1], result, sizeof result);
+        ::_exit(sent == sizeof result ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int result[2] = {-1, -1};
+    const bool got = ::read(channel[0], result, sizeof result) == sizeof result;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got)
+        return {};
+    return {result[0], result[1]};
+}
+
+class SmallDisk {
+public:
+    // Mounts a 64 KiB tmpfs; Ready() tells whether that worked (root only).
+    SmallDisk()
+    {
+        if (::geteuid() != 0 || !m_dir.isValid())
+            return;
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                            "size=64k,mode=0755")
+                    == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Ready() const { return m_mounted; }
+    QString Path() const { return m_dir.path(); }
+
+    // Fills every free block with a file of its own; true once a write is refused.
+    bool Fill()
+    {
+        QFile filler(m_dir.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        for (int i = 0; i < 1000; ++i)
+            if (filler.write(block) != block.size())
+                return true;
+        return false;
+    }
+
+    bool MakeReadOnly()
+    {
+        return ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                       nullptr)
+               == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace platform::testing

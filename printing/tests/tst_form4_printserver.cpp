@@ -1,0 +1,218 @@
+// The Print command against a real print server (a private cupsd) and the real Print
+// dialog, answered as a user would through its own widgets.
+#include "catalogue/Module1.h"
+#include "platform/Printer.h"
+#include "platform/RichTextBox.h"
+#include "platform/testing/ModalPoller.h"
+#include "platform/testing/PdfText.h"
+#include "platform/testing/PrintServer.h"
+#include "printing/Form4.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using platform::testing::ModalPoller;
+using platform::testing::PrintServer;
+using platform::testing::ReadPdf;
+using platform::testing::WithoutBlanks;
+
+class TestForm4PrintServer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void dialog_pageRangeChoicesStayDisabled();
+    void print_jobHoldsTheDocumentWhateverTheRange_data();
+    void print_jobHoldsTheDocumentWhateverTheRange();
+    void print_refusedJobIsToldToTheUser();
+
+private:
+    // Clicks Print, lets `answer` act on the real dialog, confirms it and returns the job.
+    QString printThroughTheDialog(const std::function<void(QPrintDialog&)>& answer);
+    QAbstractButton* confirmButton(QPrintDialog& dialog);
+
+    std::unique_ptr<PrintServer> server;
+    QPointer<Form4> form;
+    int jobs = 0;
+};
+
+void TestForm4PrintServer::initTestCase()
+{
+    // Before anything reaches the print system, so that Qt sees this server alone.
+    server = std::make_unique<PrintServer>();
+    QVERIFY2(server->Ready(), qPrintable(server->Why()));
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), QString::fromLatin1(PrintServer::Queue));
+    QPrinter& device = platform::Printer::System().Device();
+    QCOMPARE(device.printerName(), QString::fromLatin1(PrintServer::Queue));
+    QCOMPARE(device.outputFormat(), QPrinter::NativeFormat);
+}
+
+void TestForm4PrintServer::cleanupTestCase()
+{
+    server.reset();
+}
+
+void TestForm4PrintServer::init()
+{
+    Module1::LangueActive = 2;
+    Module1::RemplirTextesEN();
+    form = new Form4;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestForm4PrintServer::cleanup()
+{
+    delete form.data();
+    platform::Printer::System().Device().setCopyCount(1);
+}
+
+QAbstractButton* TestForm4PrintServer::confirmButton(QPrintDialog& dialog)
+{
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    return nullptr;
+}
+
+QString TestForm4PrintServer::printThroughTheDialog(const std::function<void(QPrintDialog&)>& answer)
+{
+    bool confirmed = false;
+    ModalPoller poller([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+                       [&](QWidget* w) {
+                           auto& dialog = *static_cast<QPrintDialog*>(w);
+                           answer(dialog);
+                           if (QAbstractButton* ok = confirmButton(dialog)) {
+                               QTest::mouseClick(ok, Qt::LeftButton);
+                               confirmed = true;
+                           } else {
+                               dialog.reject();
+                           }
+                       },
+                       10000);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    if (!poller.Seen() || !confirmed)
+        return QString();
+    const QStringList done = server->Jobs(++jobs);
+    return done.size() == jobs ? done.last() : QString();
+}
+
+void TestForm4PrintServer::dialog_pageRangeChoicesStayDisabled()
+{
+    QStringList enabled;
+    QStringList missing;
+    const QString job = printThroughTheDialog([&](QPrintDialog& dialog) {
+        // Picking another printer makes Qt's dialog refresh its choices.
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->currentIndex());
+        for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "pageSetCombo"}) {
+            auto* widget = dialog.findChild<QWidget*>(QLatin1String(name));
+            if (!widget)
+                missing << QLatin1String(name);
+            else if (widget->isEnabled())
+                enabled << QLatin1String(name);
+        }
+        auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"));
+        if (!all || !all->isChecked() || !all->isEnabled())
+            enabled << QStringLiteral("printAll not the choice");
+    });
+    QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
+    QCOMPARE(missing, QStringList());
+    QCOMPARE(enabled, QStringList());
+}
+
+void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("forced"); // what is pushed past the dialog's disabled widgets
+    QTest::addColumn<int>("copies");
+    QTest::newRow("whole catalogue, pages 1 to 1") << false << "pages from" << 1;
+    QTest::newRow("whole catalogue, odd pages only") << false << "odd pages" << 1;
+    QTest::newRow("selection, pages 1 to 1") << true << "pages from" << 1;
+    QTest::newRow("whole catalogue, two copies") << false << "" << 2;
+}
+
+void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange()
+{
+    QFETCH(bool, selection);
+    QFETCH(QString, forced);
+    QFETCH(int, copies);
+    auto* pane = form->findChild<platform::RichTextBox*>(QStringLiteral("RichTextBox1"));
+    if (selection) {
+        const QString plain = pane->document()->toPlainText();
+        pane->setSelStart(int(plain.indexOf(QStringLiteral("MarbleDusk"))));
+        pane->setSelLength(60);
+    }
+    const QString expected = selection ? pane->SelText() : pane->Text();
+
+    const QString job = printThroughTheDialog([&](QPrintDialog& dialog) {
+        if (forced == QLatin1String("pages from")) {
+            dialog.findChild<QSpinBox*>(QStringLiteral("from"))->setValue(1);
+            dialog.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(1);
+            dialog.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        } else if (forced == QLatin1String("odd pages")) {
+            auto* set = dialog.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+            set->setCurrentIndex(1);
+        }
+        dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
+    });
+    QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
+    const auto printed = ReadPdf(job);
+    QVERIFY2(printed.read, qPrintable(job));
+    const QString once = WithoutBlanks(expected);
+    QCOMPARE(WithoutBlanks(printed.text), QString(once).repeated(copies));
+    if (!selection)
+        QVERIFY2(printed.pages >= 2 * copies, qPrintable(QString::number(printed.pages)));
+    // The preview stays open, with its selection.
+    QVERIFY(form->isVisible());
+    QCOMPARE(pane->SelText().isEmpty(), !selection);
+}
+
+void TestForm4PrintServer::print_refusedJobIsToldToTheUser()
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {QLatin1String(PrintServer::Queue)}), 0);
+    QString shown;
+    ModalPoller message(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+        shown = static_cast<QMessageBox*>(w)->text();
+        w->close();
+    });
+    bool confirmed = false;
+    ModalPoller dialog([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+                       [&](QWidget* w) {
+                           QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
+                           confirmed = ok != nullptr;
+                           if (ok)
+                               QTest::mouseClick(ok, Qt::LeftButton);
+                           else
+                               w->close();
+                       });
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {QLatin1String(PrintServer::Queue)}), 0);
+    QVERIFY(confirmed);
+    QVERIFY(message.Seen());
+    QCOMPARE(shown, QStringLiteral("The document could not be printed: the printer refused the document."));
+    QVERIFY(form->isVisible());
+
+    // Accepting again, the queue takes the next job, and nothing is said.
+    const QString job = printThroughTheDialog([](QPrintDialog&) {});
+    QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
+}
+
+QTEST_MAIN(TestForm4PrintServer)
+#include "tst_form4_printserver.moc"
