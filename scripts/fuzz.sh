@@ -4,6 +4,7 @@
 # hour), starting from fuzz/corpus. New inputs stay in build-fuzz/corpus; a crash or a
 # mismatch with the reading rules leaves its input in build-fuzz/ and stops the run.
 #   ./scripts/fuzz.sh [seconds] [extra libFuzzer options...]
+set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${1:-3600}
 shift || true
