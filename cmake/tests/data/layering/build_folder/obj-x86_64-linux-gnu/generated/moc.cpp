@@ -1,0 +1,3 @@
+// What a package build generates inside the checkout.
+#include "low/Low.h"
+#include "high/High.h"
