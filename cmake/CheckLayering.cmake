@@ -63,7 +63,9 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   string(REGEX MATCH "^[^/]+" folder "${source}")
-  if(source MATCHES "/tests/data/")
+  # A build folder inside the checkout (such as the one of a package build) holds
+  # generated sources, not a layer.
+  if(source MATCHES "/tests/data/" OR EXISTS "${ROOT}/${folder}/CMakeCache.txt")
     continue()
   endif()
   if(NOT folder IN_LIST folders)

@@ -3,6 +3,7 @@
 file(GLOB_RECURSE _layering_inputs CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/*.h" "${PROJECT_SOURCE_DIR}/*.cpp")
 list(FILTER _layering_inputs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/(build[^/]*|\\.[^/]*)/")
+list(FILTER _layering_inputs EXCLUDE REGEX "^${PROJECT_BINARY_DIR}/")
 add_custom_command(
   OUTPUT "${PROJECT_BINARY_DIR}/layering.stamp"
   COMMAND "${CMAKE_COMMAND}" -DROOT=${PROJECT_SOURCE_DIR} -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake"
@@ -21,7 +22,8 @@ set(_layering_cases
   "wrong_way_include_in_a_test|wrong_way_test|low/tests/tst_low.cpp: includes <high/High.h>, but low/ may not use high/"
   "folder_missing_from_the_graph|unlisted_folder|stray/Stray.cpp: folder stray/ has no line in the README's layers block"
   "use_through_a_middle_layer|transitive|"
-  "folders_using_each_other|cycle|README.md: a and b use each other")
+  "folders_using_each_other|cycle|README.md: a and b use each other"
+  "build_folder_inside_the_checkout|build_folder|")
 foreach(_case IN LISTS _layering_cases)
   string(REPLACE "|" ";" _case "${_case}")
   list(GET _case 0 _name)
