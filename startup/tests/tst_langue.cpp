@@ -9,6 +9,7 @@
 #include "platform/testing/FullDisk.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/TopLevels.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -35,24 +36,15 @@ using platform::testing::Bytes;
 using platform::testing::Entries;
 using platform::testing::Missing;
 using platform::testing::Put;
+using platform::testing::TopLevels;
 
 namespace {
 
 const QByteArray Zero(" 0 \r\n");
 
-QList<QWidget*> TopLevels(const char* name)
-{
-    QList<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            found.append(w);
-    return found;
-}
-
 QMainWindow* TheForm1()
 {
-    const QList<QWidget*> forms = TopLevels("Form1");
-    return forms.size() == 1 ? qobject_cast<QMainWindow*>(forms.first()) : nullptr;
+    return platform::testing::TheOnly<QMainWindow>("Form1");
 }
 
 void DeleteLater()
@@ -162,13 +154,7 @@ void TestLangue::init()
 
 void TestLangue::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("Langue"))
-            windows.append(w);
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
-    DeleteLater();
+    platform::testing::DeleteTopLevels({"Form1", "Langue"});
     App::SetPathForTesting(QString());
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
