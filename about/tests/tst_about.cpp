@@ -34,6 +34,19 @@ QDialog* NewBox(bool french)
 
 const QColor LightBlue(192, 192, 255);
 
+// Adds the rows that `rows` names once for each box, Form2 (French) then Form3 (English):
+// each row's tag starts with the box, and its first column is the box's `french`.
+template <typename Rows>
+void ForEachBox(Rows rows)
+{
+    for (bool french : {true, false}) {
+        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
+        rows([&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(prefix + QLatin1String(name))) << french;
+        }, french);
+    }
+}
+
 // For a label whose caption wraps at word boundaries.
 bool WrappedCaptionFits(const Label* label)
 {
@@ -171,21 +184,17 @@ void TestAbout::box_controls_data()
     QTest::addColumn<int>("alignment");
     const int centred = int(Qt::AlignHCenter | Qt::AlignTop);
     const int left = int(Qt::AlignLeft | Qt::AlignTop);
-    for (bool french : {true, false}) {
-        const char* prefix = french ? "Form2 " : "Form3 ";
-        auto row = [&](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(prefix + QString::fromLatin1(name)));
-        };
-        row("Label4") << french << "Label4" << QRect(840, 240, 3015, 255) << "Quillmark v0.1" << centred;
-        row("Label1") << french << "Label1" << QRect(720, 720, 3135, 255)
+    ForEachBox([&](const auto& row, bool french) {
+        row("Label4") << "Label4" << QRect(840, 240, 3015, 255) << "Quillmark v0.1" << centred;
+        row("Label1") << "Label1" << QRect(720, 720, 3135, 255)
                       << (french ? "-- Programme réalisé par Dorvan --" : "--Program made by Dorvan --") << centred;
-        row("Label2") << french << "Label2" << QRect(600, 1200, 3375, 615)
+        row("Label2") << "Label2" << QRect(600, 1200, 3375, 615)
                       << (french ? "Si vous des suggestions pour améliorer ce programme, n'hesitez pas à me contacter :"
                                  : "If you have any comment or suggestion, please contat me to:")
                       << centred;
-        row("Label3") << french << "Label3" << QRect(1320, 1920, 1935, 255) << Module1::AdresseAffichee << left;
-        row("Command1") << french << "Command1" << QRect(1680, 2520, 1095, 375) << "OK" << 0;
-    }
+        row("Label3") << "Label3" << QRect(1320, 1920, 1935, 255) << Module1::AdresseAffichee << left;
+        row("Command1") << "Command1" << QRect(1680, 2520, 1095, 375) << "OK" << 0;
+    });
 }
 
 void TestAbout::box_controls()
@@ -314,11 +323,7 @@ void TestAbout::gesture_data()
     QTest::addColumn<Qt::KeyboardModifiers>("keys");
     QTest::addColumn<bool>("opens");
     const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
-    for (bool french : {true, false}) {
-        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
-        auto row = [&](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(prefix + QLatin1String(name))) << french;
-        };
+    ForEachBox([&](const auto& row, bool) {
         row("right Shift Ctrl") << "Label1" << Qt::RightButton << shiftCtrl << true;
         row("right Shift Ctrl Alt") << "Label1" << Qt::RightButton << (shiftCtrl | Qt::AltModifier) << true;
         row("right Shift") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
@@ -333,7 +338,7 @@ void TestAbout::gesture_data()
         row("on Label3") << "Label3" << Qt::RightButton << shiftCtrl << false;
         row("on the button") << "Command1" << Qt::RightButton << shiftCtrl << false;
         row("on the background") << "" << Qt::RightButton << shiftCtrl << false;
-    }
+    });
 }
 
 void TestAbout::gesture()
@@ -467,14 +472,13 @@ void TestAbout::keys_closeTheBoxOnlyThroughItsButton_data()
     QTest::addColumn<bool>("french");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
-    for (bool french : {true, false}) {
-        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
-        QTest::newRow(qPrintable(prefix + "Escape")) << french << int(Qt::Key_Escape) << false;
-        QTest::newRow(qPrintable(prefix + "Enter on OK")) << french << int(Qt::Key_Return) << true;
-        QTest::newRow(qPrintable(prefix + "keypad Enter on OK")) << french << int(Qt::Key_Enter) << true;
-        QTest::newRow(qPrintable(prefix + "Space on OK")) << french << int(Qt::Key_Space) << true;
-        QTest::newRow(qPrintable(prefix + "O")) << french << int(Qt::Key_O) << false;
-    }
+    ForEachBox([](const auto& row, bool) {
+        row("Escape") << int(Qt::Key_Escape) << false;
+        row("Enter on OK") << int(Qt::Key_Return) << true;
+        row("keypad Enter on OK") << int(Qt::Key_Enter) << true;
+        row("Space on OK") << int(Qt::Key_Space) << true;
+        row("O") << int(Qt::Key_O) << false;
+    });
 }
 
 void TestAbout::keys_closeTheBoxOnlyThroughItsButton()
@@ -501,11 +505,10 @@ void TestAbout::close_okAndCloseBoxDestroyTheBox_data()
 {
     QTest::addColumn<bool>("french");
     QTest::addColumn<bool>("byOk");
-    for (bool french : {true, false}) {
-        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
-        QTest::newRow(qPrintable(prefix + "OK")) << french << true;
-        QTest::newRow(qPrintable(prefix + "close box")) << french << false;
-    }
+    ForEachBox([](const auto& row, bool) {
+        row("OK") << true;
+        row("close box") << false;
+    });
 }
 
 void TestAbout::close_okAndCloseBoxDestroyTheBox()
