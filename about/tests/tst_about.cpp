@@ -41,9 +41,10 @@ void ForEachBox(Rows rows)
 {
     for (bool french : {true, false}) {
         const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
-        rows([&](const char* name) -> QTestData& {
+        const auto row = [&](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(prefix + QLatin1String(name))) << french;
-        }, french);
+        };
+        rows(row, french);
     }
 }
 

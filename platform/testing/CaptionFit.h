@@ -39,8 +39,8 @@ inline QString CaptionMisfit(const QWidget* control, const QString& caption)
 
 } // namespace platform::testing
 
-#define VERIFY_CAPTION_FITS(control, caption)                                          \
-    do {                                                                               \
+#define VERIFY_CAPTION_FITS(control, caption)                                           \
+    do {                                                                                \
         const QString misfit_ = platform::testing::CaptionMisfit((control), (caption)); \
-        QVERIFY2(misfit_.isEmpty(), qPrintable(misfit_));                              \
+        QVERIFY2(misfit_.isEmpty(), qPrintable(misfit_));                               \
     } while (false)

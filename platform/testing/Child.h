@@ -4,8 +4,8 @@
 // name it looked for, since every later step would only crash on it.
 
 #include <QObject>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 namespace platform::testing {
