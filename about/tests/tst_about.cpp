@@ -7,6 +7,9 @@
 #include "platform/Label.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
+#include "platform/testing/Child.h"
+#include "platform/testing/LanguageRows.h"
+#include "platform/testing/MailProgram.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QDesktopServices>
@@ -18,18 +21,11 @@
 #include <memory>
 
 using platform::Label;
+using platform::testing::AddLanguageRows;
+using platform::testing::MailProgram;
 using platform::testing::ModalPoller;
 
 namespace {
-
-// Stands for the user's mail program: records the links the desktop hands it.
-class MailProgram : public QObject {
-    Q_OBJECT
-public:
-    QStringList received;
-public Q_SLOTS:
-    void open(const QUrl& url) { received << url.toString(QUrl::FullyEncoded); }
-};
 
 QDialog* NewBox(bool french)
 {
@@ -37,6 +33,20 @@ QDialog* NewBox(bool french)
 }
 
 const QColor LightBlue(192, 192, 255);
+
+// Adds the rows that `rows` names once for each box, Form2 (French) then Form3 (English):
+// each row's tag starts with the box, and its first column is the box's `french`.
+template <typename Rows>
+void ForEachBox(Rows rows)
+{
+    for (bool french : {true, false}) {
+        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(prefix + QLatin1String(name))) << french;
+        };
+        rows(row, french);
+    }
+}
 
 // For a label whose caption wraps at word boundaries.
 bool WrappedCaptionFits(const Label* label)
@@ -65,18 +75,20 @@ private Q_SLOTS:
     void box_windowSettings();
     void box_controls_data();
     void box_controls();
+    void box_fontsColoursAndPointers_data() { AddLanguageRows("french", true, false); }
     void box_fontsColoursAndPointers();
+    void box_onlyTheButtonTakesTheFocus_data() { AddLanguageRows("french", true, false); }
     void box_onlyTheButtonTakesTheFocus();
     void box_accessibleLink_data();
     void box_accessibleLink();
-    void box_captionsFitTheirLabels_data();
+    void box_captionsFitTheirLabels_data() { AddLanguageRows("french", true, false); }
     void box_captionsFitTheirLabels();
 
     void gesture_data();
     void gesture();
     void gesture_opensTheGreetingOverTheModalBoxAgainAndAgain();
 
-    void mail_handsTheLinkToTheMailProgram_data();
+    void mail_handsTheLinkToTheMailProgram_data() { AddLanguageRows("french", true, false); }
     void mail_handsTheLinkToTheMailProgram();
     void mail_addressesAreIndependent();
     void mail_onlyALeftClickOnTheAddressSends();
@@ -95,10 +107,7 @@ private:
     template <typename T = QWidget>
     T* child(const char* name)
     {
-        T* found = box->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return platform::testing::Child<T>(box, name);
     }
 
     QPointer<QDialog> box;
@@ -111,14 +120,13 @@ void TestAbout::init()
 {
     savedShown = Module1::AdresseAffichee;
     savedLink = Module1::AdresseLien;
-    mail.received.clear();
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    mail.Install();
 }
 
 void TestAbout::cleanup()
 {
     delete box.data();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    MailProgram::Uninstall();
     Module1::AdresseAffichee = savedShown;
     Module1::AdresseLien = savedLink;
     QApplication::setWindowIcon(QIcon());
@@ -177,21 +185,17 @@ void TestAbout::box_controls_data()
     QTest::addColumn<int>("alignment");
     const int centred = int(Qt::AlignHCenter | Qt::AlignTop);
     const int left = int(Qt::AlignLeft | Qt::AlignTop);
-    for (bool french : {true, false}) {
-        const char* prefix = french ? "Form2 " : "Form3 ";
-        auto row = [&](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(prefix + QString::fromLatin1(name)));
-        };
-        row("Label4") << french << "Label4" << QRect(840, 240, 3015, 255) << "Quillmark v0.1" << centred;
-        row("Label1") << french << "Label1" << QRect(720, 720, 3135, 255)
+    ForEachBox([&](const auto& row, bool french) {
+        row("Label4") << "Label4" << QRect(840, 240, 3015, 255) << "Quillmark v0.1" << centred;
+        row("Label1") << "Label1" << QRect(720, 720, 3135, 255)
                       << (french ? "-- Programme réalisé par Dorvan --" : "--Program made by Dorvan --") << centred;
-        row("Label2") << french << "Label2" << QRect(600, 1200, 3375, 615)
+        row("Label2") << "Label2" << QRect(600, 1200, 3375, 615)
                       << (french ? "Si vous des suggestions pour améliorer ce programme, n'hesitez pas à me contacter :"
                                  : "If you have any comment or suggestion, please contat me to:")
                       << centred;
-        row("Label3") << french << "Label3" << QRect(1320, 1920, 1935, 255) << Module1::AdresseAffichee << left;
-        row("Command1") << french << "Command1" << QRect(1680, 2520, 1095, 375) << "OK" << 0;
-    }
+        row("Label3") << "Label3" << QRect(1320, 1920, 1935, 255) << Module1::AdresseAffichee << left;
+        row("Command1") << "Command1" << QRect(1680, 2520, 1095, 375) << "OK" << 0;
+    });
 }
 
 void TestAbout::box_controls()
@@ -217,68 +221,64 @@ void TestAbout::box_controls()
 
 void TestAbout::box_fontsColoursAndPointers()
 {
-    for (bool french : {true, false}) {
-        open(french);
-        QCOMPARE(box->palette().color(QPalette::Window), LightBlue);
-        for (const char* name : {"Label4", "Label1", "Label2", "Label3"}) {
-            auto* label = child<Label>(name);
-            QVERIFY2(label->autoFillBackground(), name);
-            QCOMPARE(label->palette().color(QPalette::Window), LightBlue);
-            QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::Window), LightBlue);
-            if (qstrcmp(name, "Label3") != 0) {
-                QCOMPARE(label->font(), platform::DefaultWindowFont());
-                QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-                QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
-            }
+    QFETCH(bool, french);
+    open(french);
+    QCOMPARE(box->palette().color(QPalette::Window), LightBlue);
+    for (const char* name : {"Label4", "Label1", "Label2", "Label3"}) {
+        auto* label = child<Label>(name);
+        QVERIFY2(label->autoFillBackground(), name);
+        QCOMPARE(label->palette().color(QPalette::Window), LightBlue);
+        QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::Window), LightBlue);
+        if (qstrcmp(name, "Label3") != 0) {
+            QCOMPARE(label->font(), platform::DefaultWindowFont());
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
         }
-
-        auto* address = child<Label>("Label3");
-        QCOMPARE(address->font().family(), platform::InstalledFace(QStringLiteral("MS Sans Serif")));
-        QCOMPARE(address->font().pointSizeF(), 8.25);
-        QVERIFY(address->font().underline());
-        QVERIFY(!address->font().bold());
-        QCOMPARE(address->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(address->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0, 0, 255));
-
-        // The pointing hand: black outline, white inside, transparent around, hot spot on the picture.
-        const QCursor hand = address->cursor();
-        QCOMPARE(hand.shape(), Qt::BitmapCursor);
-        const QImage picture = hand.pixmap().toImage();
-        QCOMPARE(picture.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(picture.pixel(31, 31)), 0);
-        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
-        QCOMPARE(picture.pixel(hand.hotSpot()), qRgb(0, 0, 0));
-        QSet<QRgb> colours;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                colours << (qAlpha(picture.pixel(x, y)) == 0 ? QRgb(0) : picture.pixel(x, y));
-        QCOMPARE(colours, (QSet<QRgb>{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
-
-        QCOMPARE(box->cursor().shape(), Qt::ArrowCursor);
-        auto* ok = child<QPushButton>("Command1");
-        QCOMPARE(ok->palette().color(QPalette::Button), QColor(Qt::white));
-        QCOMPARE(ok->font(), platform::DefaultWindowFont());
-        delete box.data();
     }
+
+    auto* address = child<Label>("Label3");
+    QCOMPARE(address->font().family(), platform::InstalledFace(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(address->font().pointSizeF(), 8.25);
+    QVERIFY(address->font().underline());
+    QVERIFY(!address->font().bold());
+    QCOMPARE(address->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(address->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0, 0, 255));
+
+    // The pointing hand: black outline, white inside, transparent around, hot spot on the picture.
+    const QCursor hand = address->cursor();
+    QCOMPARE(hand.shape(), Qt::BitmapCursor);
+    const QImage picture = hand.pixmap().toImage();
+    QCOMPARE(picture.size(), QSize(32, 32));
+    QCOMPARE(qAlpha(picture.pixel(31, 31)), 0);
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+    QCOMPARE(picture.pixel(hand.hotSpot()), qRgb(0, 0, 0));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colours << (qAlpha(picture.pixel(x, y)) == 0 ? QRgb(0) : picture.pixel(x, y));
+    QCOMPARE(colours, (QSet<QRgb>{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+
+    QCOMPARE(box->cursor().shape(), Qt::ArrowCursor);
+    auto* ok = child<QPushButton>("Command1");
+    QCOMPARE(ok->palette().color(QPalette::Button), QColor(Qt::white));
+    QCOMPARE(ok->font(), platform::DefaultWindowFont());
 }
 
 void TestAbout::box_onlyTheButtonTakesTheFocus()
 {
-    for (bool french : {true, false}) {
-        open(french);
-        auto* ok = child<QPushButton>("Command1");
-        QCOMPARE(QApplication::focusWidget(), ok);
-        QVERIFY(!ok->isDefault());
-        QVERIFY(!ok->autoDefault());
-        for (QWidget* w : box->findChildren<QWidget*>())
-            QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
-        // Tab has nowhere else to go, and a click on a label does not take the focus.
-        QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), ok);
-        QTest::mouseClick(child("Label4"), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), ok);
-        delete box.data();
-    }
+    QFETCH(bool, french);
+    open(french);
+    auto* ok = child<QPushButton>("Command1");
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(!ok->isDefault());
+    QVERIFY(!ok->autoDefault());
+    for (QWidget* w : box->findChildren<QWidget*>())
+        QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+    // Tab has nowhere else to go, and a click on a label does not take the focus.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::mouseClick(child("Label4"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), ok);
 }
 
 void TestAbout::box_accessibleLink_data()
@@ -301,27 +301,16 @@ void TestAbout::box_accessibleLink()
     QCOMPARE(link->text(QAccessible::Description), description);
 }
 
-void TestAbout::box_captionsFitTheirLabels_data()
-{
-    QTest::addColumn<bool>("french");
-    QTest::newRow("Form2") << true;
-    QTest::newRow("Form3") << false;
-}
-
 void TestAbout::box_captionsFitTheirLabels()
 {
     QFETCH(bool, french);
     open(french);
     for (const char* name : {"Label4", "Label1", "Label3"}) {
         auto* label = child<Label>(name);
-        QVERIFY2(platform::testing::CaptionFits(label, label->Caption()),
-                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px")
-                                .arg(QLatin1String(name), label->Caption())
-                                .arg(platform::testing::CaptionWidth(label, label->Caption()))
-                                .arg(platform::testing::CaptionRoom(label))));
+        VERIFY_CAPTION_FITS(label, label->Caption());
     }
     auto* ok = child<QPushButton>("Command1");
-    QVERIFY(platform::testing::CaptionFits(ok, ok->text()));
+    VERIFY_CAPTION_FITS(ok, ok->text());
 
     // The invitation wraps: every line within the width, all lines within the height.
     QVERIFY(WrappedCaptionFits(child<Label>("Label2")));
@@ -329,56 +318,56 @@ void TestAbout::box_captionsFitTheirLabels()
 
 void TestAbout::gesture_data()
 {
+    QTest::addColumn<bool>("french");
     QTest::addColumn<QString>("target");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<Qt::KeyboardModifiers>("keys");
     QTest::addColumn<bool>("opens");
     const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
-    QTest::newRow("right Shift Ctrl") << "Label1" << Qt::RightButton << shiftCtrl << true;
-    QTest::newRow("right Shift Ctrl Alt") << "Label1" << Qt::RightButton << (shiftCtrl | Qt::AltModifier) << true;
-    QTest::newRow("right Shift") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("right Ctrl") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                << false;
-    QTest::newRow("right Ctrl Alt") << "Label1" << Qt::RightButton
-                                    << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
-    QTest::newRow("right alone") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers() << false;
-    QTest::newRow("left Shift Ctrl") << "Label1" << Qt::LeftButton << shiftCtrl << false;
-    QTest::newRow("middle Shift Ctrl") << "Label1" << Qt::MiddleButton << shiftCtrl << false;
-    QTest::newRow("on Label2") << "Label2" << Qt::RightButton << shiftCtrl << false;
-    QTest::newRow("on Label4") << "Label4" << Qt::RightButton << shiftCtrl << false;
-    QTest::newRow("on Label3") << "Label3" << Qt::RightButton << shiftCtrl << false;
-    QTest::newRow("on the button") << "Command1" << Qt::RightButton << shiftCtrl << false;
-    QTest::newRow("on the background") << "" << Qt::RightButton << shiftCtrl << false;
+    ForEachBox([&](const auto& row, bool) {
+        row("right Shift Ctrl") << "Label1" << Qt::RightButton << shiftCtrl << true;
+        row("right Shift Ctrl Alt") << "Label1" << Qt::RightButton << (shiftCtrl | Qt::AltModifier) << true;
+        row("right Shift") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        row("right Ctrl") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        row("right Ctrl Alt") << "Label1" << Qt::RightButton
+                              << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+        row("right alone") << "Label1" << Qt::RightButton << Qt::KeyboardModifiers() << false;
+        row("left Shift Ctrl") << "Label1" << Qt::LeftButton << shiftCtrl << false;
+        row("middle Shift Ctrl") << "Label1" << Qt::MiddleButton << shiftCtrl << false;
+        row("on Label2") << "Label2" << Qt::RightButton << shiftCtrl << false;
+        row("on Label4") << "Label4" << Qt::RightButton << shiftCtrl << false;
+        row("on Label3") << "Label3" << Qt::RightButton << shiftCtrl << false;
+        row("on the button") << "Command1" << Qt::RightButton << shiftCtrl << false;
+        row("on the background") << "" << Qt::RightButton << shiftCtrl << false;
+    });
 }
 
 void TestAbout::gesture()
 {
+    QFETCH(bool, french);
     QFETCH(QString, target);
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, keys);
     QFETCH(bool, opens);
-    for (bool french : {true, false}) {
-        open(french);
-        QWidget* widget = target.isEmpty() ? box.data() : child(qPrintable(target));
-        const QPoint at = target.isEmpty() ? QPoint(3, 3) : widget->rect().center();
-        QVERIFY(box->childAt(platform::TwipsToPixels(45), platform::TwipsToPixels(45)) == nullptr);
+    open(french);
+    QWidget* widget = target.isEmpty() ? box.data() : child(qPrintable(target));
+    const QPoint at = target.isEmpty() ? QPoint(3, 3) : widget->rect().center();
+    QVERIFY(box->childAt(platform::TwipsToPixels(45), platform::TwipsToPixels(45)) == nullptr);
 
-        bool sawGreeting = false;
-        ModalPoller greeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* w) {
-            sawGreeting = qobject_cast<Form5*>(w) != nullptr;
-            w->close();
-        });
-        QTest::mouseClick(widget, button, keys, at);
-        QCOMPARE(sawGreeting, opens);
-        QVERIFY(!greeting.TimedOut());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!box.isNull());
-        QVERIFY(box->isVisible());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!qobject_cast<Form5*>(w), "the greeting outlived its closing");
-        QVERIFY(mail.received.isEmpty());
-        delete box.data();
-    }
+    bool sawGreeting = false;
+    ModalPoller greeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* w) {
+        sawGreeting = qobject_cast<Form5*>(w) != nullptr;
+        w->close();
+    });
+    QTest::mouseClick(widget, button, keys, at);
+    QCOMPARE(sawGreeting, opens);
+    QVERIFY(!greeting.TimedOut());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!box.isNull());
+    QVERIFY(box->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<Form5*>(w), "the greeting outlived its closing");
+    QVERIFY(mail.received.isEmpty());
 }
 
 void TestAbout::gesture_opensTheGreetingOverTheModalBoxAgainAndAgain()
@@ -412,13 +401,6 @@ void TestAbout::gesture_opensTheGreetingOverTheModalBoxAgainAndAgain()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-void TestAbout::mail_handsTheLinkToTheMailProgram_data()
-{
-    QTest::addColumn<bool>("french");
-    QTest::newRow("Form2") << true;
-    QTest::newRow("Form3") << false;
-}
-
 void TestAbout::mail_handsTheLinkToTheMailProgram()
 {
     QFETCH(bool, french);
@@ -427,7 +409,7 @@ void TestAbout::mail_handsTheLinkToTheMailProgram()
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QTest::mouseClick(child("Label3"), Qt::LeftButton);
-    QCOMPARE(mail.received, QStringList{QStringLiteral("mailto:") + Module1::AdresseLien});
+    QCOMPARE(mail.Links(), QStringList{QStringLiteral("mailto:") + Module1::AdresseLien});
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(box->isVisible());
 
@@ -445,7 +427,7 @@ void TestAbout::mail_addressesAreIndependent()
     open(true);
     QCOMPARE(child<Label>("Label3")->Caption(), QStringLiteral("shown.elsewhere@example.net"));
     QTest::mouseClick(child("Label3"), Qt::LeftButton);
-    QCOMPARE(mail.received, QStringList{QStringLiteral("mailto:") + link});
+    QCOMPARE(mail.Links(), QStringList{QStringLiteral("mailto:") + link});
     delete box.data();
 
     Module1::AdresseAffichee = savedShown;
@@ -453,7 +435,7 @@ void TestAbout::mail_addressesAreIndependent()
     open(false);
     QCOMPARE(child<Label>("Label3")->Caption(), savedShown);
     QTest::mouseClick(child("Label3"), Qt::LeftButton);
-    QCOMPARE(mail.received.last(), QStringLiteral("mailto:other.mailbox@example.com"));
+    QCOMPARE(mail.Links().last(), QStringLiteral("mailto:other.mailbox@example.com"));
 }
 
 void TestAbout::mail_onlyALeftClickOnTheAddressSends()
@@ -474,7 +456,7 @@ void TestAbout::mail_onlyALeftClickOnTheAddressSends()
 void TestAbout::mail_withoutMailProgram_showsNothingAndKeepsTheBox()
 {
     // The headless desktop has no program for the link: the hand-over fails.
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    MailProgram::Uninstall();
     open(false);
     const QWidgetList before = QApplication::topLevelWidgets();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mailto:")));
@@ -491,14 +473,13 @@ void TestAbout::keys_closeTheBoxOnlyThroughItsButton_data()
     QTest::addColumn<bool>("french");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
-    for (bool french : {true, false}) {
-        const QString prefix = QLatin1String(french ? "Form2 " : "Form3 ");
-        QTest::newRow(qPrintable(prefix + "Escape")) << french << int(Qt::Key_Escape) << false;
-        QTest::newRow(qPrintable(prefix + "Enter on OK")) << french << int(Qt::Key_Return) << true;
-        QTest::newRow(qPrintable(prefix + "keypad Enter on OK")) << french << int(Qt::Key_Enter) << true;
-        QTest::newRow(qPrintable(prefix + "Space on OK")) << french << int(Qt::Key_Space) << true;
-        QTest::newRow(qPrintable(prefix + "O")) << french << int(Qt::Key_O) << false;
-    }
+    ForEachBox([](const auto& row, bool) {
+        row("Escape") << int(Qt::Key_Escape) << false;
+        row("Enter on OK") << int(Qt::Key_Return) << true;
+        row("keypad Enter on OK") << int(Qt::Key_Enter) << true;
+        row("Space on OK") << int(Qt::Key_Space) << true;
+        row("O") << int(Qt::Key_O) << false;
+    });
 }
 
 void TestAbout::keys_closeTheBoxOnlyThroughItsButton()
@@ -523,29 +504,31 @@ void TestAbout::keys_closeTheBoxOnlyThroughItsButton()
 
 void TestAbout::close_okAndCloseBoxDestroyTheBox_data()
 {
+    QTest::addColumn<bool>("french");
     QTest::addColumn<bool>("byOk");
-    QTest::newRow("OK") << true;
-    QTest::newRow("close box") << false;
+    ForEachBox([](const auto& row, bool) {
+        row("OK") << true;
+        row("close box") << false;
+    });
 }
 
 void TestAbout::close_okAndCloseBoxDestroyTheBox()
 {
+    QFETCH(bool, french);
     QFETCH(bool, byOk);
-    for (bool french : {true, false}) {
-        box = NewBox(french);
-        QPointer<QWidget> ok = box->findChild<QWidget*>(QStringLiteral("Command1"));
-        ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
-            if (byOk)
-                QTest::mouseClick(ok, Qt::LeftButton);
-            else
-                about->close();
-        });
-        box->exec();
-        QVERIFY(onBox.Seen());
-        QVERIFY(box.isNull());
-        QVERIFY(ok.isNull());
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
-    }
+    box = NewBox(french);
+    QPointer<QWidget> ok = box->findChild<QWidget*>(QStringLiteral("Command1"));
+    ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
+        if (byOk)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            about->close();
+    });
+    box->exec();
+    QVERIFY(onBox.Seen());
+    QVERIFY(box.isNull());
+    QVERIFY(ok.isNull());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void TestAbout::greeting_layout()

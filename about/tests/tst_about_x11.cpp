@@ -5,6 +5,8 @@
 #include "about/Form5.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/ConsoleMessages.h"
+#include "platform/testing/LanguageRows.h"
+#include "platform/testing/MailProgram.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -18,17 +20,10 @@
 #include <cstdlib>
 #include <vector>
 
+using platform::testing::MailProgram;
 using platform::testing::ModalPoller;
 
 namespace {
-
-class MailProgram : public QObject {
-    Q_OBJECT
-public:
-    int received = 0;
-public Q_SLOTS:
-    void open(const QUrl&) { ++received; }
-};
 
 // The window properties the window manager and the task bar read.
 class X11Properties {
@@ -82,16 +77,14 @@ private Q_SLOTS:
 
 void TestAboutX11::normalUse_printsNoWarnings_data()
 {
-    QTest::addColumn<bool>("french");
-    QTest::newRow("Form2") << true;
-    QTest::newRow("Form3") << false;
+    platform::testing::AddLanguageRows("french", true, false);
 }
 
 void TestAboutX11::normalUse_printsNoWarnings()
 {
     QFETCH(bool, french);
     MailProgram mail;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    mail.Install();
     platform::testing::ConsoleMessages console;
 
     QPointer<QDialog> box = french ? static_cast<QDialog*>(new Form2) : static_cast<QDialog*>(new Form3);
@@ -113,10 +106,10 @@ void TestAboutX11::normalUse_printsNoWarnings()
     box->exec();
 
     console.Stop();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    MailProgram::Uninstall();
     QVERIFY(onBox.Seen());
     QVERIFY(greeted);
-    QCOMPARE(mail.received, 1);
+    QCOMPARE(mail.received.size(), 1);
     QVERIFY(box.isNull());
     QVERIFY2(console.isEmpty(), qPrintable(console.Text()));
 }

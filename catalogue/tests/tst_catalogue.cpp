@@ -2,6 +2,7 @@
 #include "catalogue/Module1.h"
 #include "platform/RuntimeError.h"
 #include "platform/TreeView.h"
+#include "platform/testing/LanguageRows.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -213,12 +214,7 @@ private Q_SLOTS:
     void tree_clearThenRebuild_restartsIndices();
 
 private:
-    static void languages()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("French") << QStringLiteral("FR");
-        QTest::newRow("English") << QStringLiteral("EN");
-    }
+    static void languages() { platform::testing::AddLanguageRows<QString>("language", "FR", "EN"); }
 };
 
 // Every byte of every cell and caption at once, against the checked-in texts. After a deliberate

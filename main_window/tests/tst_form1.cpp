@@ -6,6 +6,9 @@
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
+#include "platform/testing/Child.h"
+#include "platform/testing/LanguageRows.h"
+#include "platform/testing/ResizeCheck.h"
 #include "platform/testing/TabChain.h"
 
 #include <QAccessible>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void layout_resizeMovesNothing();
     void layout_stackingTabOrderAndFocus();
     void layout_fontsAndColours();
+    void layout_captionsFitTheirControls_data() { platform::testing::AddLanguageRows("french", true, false); }
     void layout_captionsFitTheirControls();
     void layout_whitePanelsKeepBlackTextUnderDarkTheme();
     void fields_textCanBeSelectedWithTheMouse();
@@ -90,10 +94,7 @@ private:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return platform::testing::Child<T>(form, name);
     }
     QAction* action(const char* name) { return child<QAction>(name); }
     TreeView* tree() { return child<TreeView>("TreeView1"); }
@@ -278,16 +279,11 @@ void TestForm1::layout_clientAreaAndWindow()
 void TestForm1::layout_resizeMovesNothing()
 {
     open(0);
-    QMap<QString, QRect> before;
-    for (const char* name : {"TreeView1", "Frame1", "LblMessage", "LblExemple", "Label1", "Label2", "Label3",
-                             "LblDescription", "Label4"})
-        before[QLatin1String(name)] = child<QWidget>(name)->geometry();
-    for (const QSize size : {form->size() + QSize(300, 200), QSize(200, 150)}) {
-        form->resize(size);
-        QTest::qWait(20);
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QCOMPARE(child<QWidget>(qPrintable(it.key()))->geometry(), it.value());
-    }
+    const QString moved = platform::testing::MovedOnResize(
+        form,
+        {"TreeView1", "Frame1", "LblMessage", "LblExemple", "Label1", "Label2", "Label3", "LblDescription", "Label4"},
+        {form->size() + QSize(300, 200), QSize(200, 150)});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
 }
 
 void TestForm1::layout_stackingTabOrderAndFocus()
@@ -342,23 +338,17 @@ void TestForm1::layout_fontsAndColours()
 
 void TestForm1::layout_captionsFitTheirControls()
 {
+    QFETCH(bool, french);
     open(0);
     QList<QPair<const char*, QString>> captions{
-        {"Label1", "Code"}, {"Label2", "Exemple"}, {"Label2", "Example"}, {"Label3", "Description :"}};
-    for (bool french : {true, false}) {
-        french ? RemplirTextesFR() : RemplirTextesEN();
-        for (int i = 1; i <= NodeCount; ++i) {
-            captions.append({"LblMessage", TabCode(i)});
-            captions.append({"LblExemple", TabExemple(i)});
-        }
+        {"Label1", "Code"}, {"Label2", french ? "Exemple" : "Example"}, {"Label3", "Description :"}};
+    french ? RemplirTextesFR() : RemplirTextesEN();
+    for (int i = 1; i <= NodeCount; ++i) {
+        captions.append({"LblMessage", TabCode(i)});
+        captions.append({"LblExemple", TabExemple(i)});
     }
-    for (const auto& [name, caption] : captions) {
-        QWidget* w = child<QWidget>(name);
-        QVERIFY2(platform::testing::CaptionFits(w, caption),
-                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), caption)
-                                .arg(platform::testing::CaptionWidth(w, caption))
-                                .arg(platform::testing::CaptionRoom(w))));
-    }
+    for (const auto& [name, caption] : captions)
+        VERIFY_CAPTION_FITS(child<QWidget>(name), caption);
 }
 
 void TestForm1::layout_whitePanelsKeepBlackTextUnderDarkTheme()

@@ -3,6 +3,7 @@
 #include "main_window/Form1.h"
 #include "platform/TreeView.h"
 #include "platform/testing/ConsoleMessages.h"
+#include "platform/testing/LanguageRows.h"
 
 #include <QAction>
 #include <QPointer>
@@ -18,9 +19,7 @@ private Q_SLOTS:
 
 void TestForm1X11::normalUse_printsNoWarnings_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm1X11::normalUse_printsNoWarnings()

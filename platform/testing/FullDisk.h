@@ -5,7 +5,7 @@
 // root, mounts a small tmpfs of its own that a test fills up or turns read-only; it is
 // unmounted when the object goes.
 
-#include "platform/RuntimeError.h"
+#include "platform/testing/RaisedError.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -43,13 +43,9 @@ inline ChildError InChildWithoutFileSpace(const std::function<void()>& step)
         const rlimit none{0, 0};
         int result[2] = {-1, -1};
         if (::setrlimit(RLIMIT_FSIZE, &none) == 0) {
-            try {
-                step();
-                result[0] = result[1] = 0;
-            } catch (const platform::RuntimeError& e) {
-                result[0] = e.Number();
-                result[1] = e.SystemError();
-            }
+            const QPair<int, int> failure = FailureOf(step);
+            result[0] = failure.first;
+            result[1] = failure.second;
         }
         const ssize_t sent = ::write(channel[1], result, sizeof result);
         ::_exit(sent == sizeof result ? 0 : 1);

@@ -2,24 +2,14 @@
 // screen-wide mouse pointer.
 #include "platform/MousePointer.h"
 #include "platform/Shell.h"
+#include "platform/testing/MailProgram.h"
 
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QtTest>
 
-namespace {
-
-// Stands for the user's mail program: records what the desktop hands it.
-class MailProgram : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> received;
-public Q_SLOTS:
-    void open(const QUrl& url) { received << url; }
-};
-
-} // namespace
+using platform::testing::MailProgram;
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -36,7 +26,7 @@ private Q_SLOTS:
 
 void TestDesktop::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    MailProgram::Uninstall();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }
@@ -44,7 +34,7 @@ void TestDesktop::cleanup()
 void TestDesktop::shell_handsTheLinkToItsProgram()
 {
     MailProgram mail;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    mail.Install();
     const QUrl link(QStringLiteral("mailto:someone@example.org"));
     QVERIFY(platform::ShellExecute(link));
     QCOMPARE(mail.received, QList<QUrl>{link});

@@ -1,5 +1,6 @@
 #include "platform/FileAttributes.h"
 #include "platform/RuntimeError.h"
+#include "platform/testing/RaisedError.h"
 #include "platform/testing/Unprivileged.h"
 
 #include <QDir>
@@ -9,18 +10,9 @@
 
 using platform::GetAttr;
 using platform::RuntimeError;
+using platform::testing::ValueOrError;
 
 namespace {
-
-// attributes of `path`, or minus the error number raised
-int AttributesOrError(const QString& path)
-{
-    try {
-        return GetAttr(path);
-    } catch (const RuntimeError& e) {
-        return -e.Number();
-    }
-}
 
 void MakeFile(const QString& path, QFileDevice::Permissions permissions = {})
 {
@@ -76,7 +68,7 @@ void TestFileAttributes::getAttr()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".folder")));
 
     const QString path = name.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + name;
-    QCOMPARE(AttributesOrError(path), expected);
+    QCOMPARE(ValueOrError([&] { return GetAttr(path); }), expected);
 }
 
 void TestFileAttributes::getAttr_noAccessToTheFolder()
@@ -89,7 +81,7 @@ void TestFileAttributes::getAttr_noAccessToTheFolder()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
     MakeFile(locked + QStringLiteral("/lang.dat"));
     QVERIFY(QFile::setPermissions(locked, {}));
-    QCOMPARE(AttributesOrError(locked + QStringLiteral("/lang.dat")), -75);
+    QCOMPARE(ValueOrError([&] { return GetAttr(locked + QStringLiteral("/lang.dat")); }), -75);
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 

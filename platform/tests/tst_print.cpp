@@ -6,6 +6,7 @@
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
+#include "platform/testing/RaisedError.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -21,21 +22,11 @@ using platform::CommonDialog;
 using platform::Printer;
 using platform::RichTextBox;
 using platform::RuntimeError;
+using platform::testing::ErrorOf;
 using platform::testing::ReadPdf;
 using platform::testing::WithoutBlanks;
 
 namespace {
-
-template <typename Action>
-int ErrorNumber(Action&& action)
-{
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // A pane holding "Title" bold 14 centred, then "body" regular 9 on the next line.
 void Compose(RichTextBox& box)
@@ -177,7 +168,7 @@ void TestPrint::richText_invalidValuesRaiseInvalidCall()
     for (auto action : std::initializer_list<std::function<void()>>{
              [&] { box.setSelStart(-1); }, [&] { box.setSelLength(-1); }, [&] { box.setSelAlignment(3); },
              [&] { box.setSelFontSize(0); }})
-        QCOMPARE(ErrorNumber(action), int(RuntimeError::InvalidProcedureCall));
+        QCOMPARE(ErrorOf(action), int(RuntimeError::InvalidProcedureCall));
     // A refused value changes nothing.
     QCOMPARE(int(box.SelStart()), 2);
     QCOMPARE(int(box.SelLength()), 2);
@@ -299,7 +290,7 @@ void TestPrint::selPrint_withoutOpenDocumentRaisesPrinterError()
     RichTextBox box;
     Compose(box);
     QVERIFY(!Printer::System().hDC());
-    QCOMPARE(ErrorNumber([&] { box.SelPrint(Printer::System().hDC()); }), int(RuntimeError::PrinterError));
+    QCOMPARE(ErrorOf([&] { box.SelPrint(Printer::System().hDC()); }), int(RuntimeError::PrinterError));
     QVERIFY(!QFile::exists(pdfPath()));
 }
 
@@ -315,7 +306,7 @@ void TestPrint::printer_unwritableFileRaisesPrinterErrorAndOpensNothing()
     Printer& printer = Printer::System();
     printer.Device().setOutputFileName(m_dir->filePath(QStringLiteral("missing/folder/out.pdf")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
-    QCOMPARE(ErrorNumber([&] { printer.Print(); }), int(RuntimeError::PrinterError));
+    QCOMPARE(ErrorOf([&] { printer.Print(); }), int(RuntimeError::PrinterError));
     QVERIFY(!printer.DocumentOpen());
     QVERIFY(!printer.hDC());
     printer.EndDoc();
@@ -457,7 +448,7 @@ void TestPrint::dialog_answer()
         shown.setPrintRange(QAbstractPrintDialog::PrintRange(userRange));
         return confirm;
     });
-    QCOMPARE(ErrorNumber([&] { dialog.ShowPrinter(); }), error);
+    QCOMPARE(ErrorOf([&] { dialog.ShowPrinter(); }), error);
     QCOMPARE(int(dialog.Flags()), flagsAfter);
 }
 
@@ -478,7 +469,7 @@ void TestPrint::dialog_realDialogIsModalOverItsOwnerAndEditsTheSystemPrinter()
             modalOverOwner = w->parentWidget() == &owner && w->isModal();
             static_cast<QDialog*>(w)->accept();
         });
-    QCOMPARE(ErrorNumber([&] { dialog.ShowPrinter(); }), 0);
+    QCOMPARE(ErrorOf([&] { dialog.ShowPrinter(); }), 0);
     QVERIFY(poller.Seen());
     QVERIFY(modalOverOwner);
     // The user's confirmed choices are the printer's: the PDF file and the selection range.
@@ -488,7 +479,7 @@ void TestPrint::dialog_realDialogIsModalOverItsOwnerAndEditsTheSystemPrinter()
     platform::testing::ModalPoller canceller(
         [](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
         [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    QCOMPARE(ErrorNumber([&] { dialog.ShowPrinter(); }), int(RuntimeError::CancelError));
+    QCOMPARE(ErrorOf([&] { dialog.ShowPrinter(); }), int(RuntimeError::CancelError));
     QVERIFY(canceller.Seen());
 }
 

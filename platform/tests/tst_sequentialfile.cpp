@@ -3,6 +3,7 @@
 #include "platform/testing/Unprivileged.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/RaisedError.h"
 #include "platform/Conversion.h"
 
 #include <QDir>
@@ -25,35 +26,13 @@ using platform::RuntimeError;
 
 using platform::testing::Bytes;
 using platform::testing::Entries;
+using platform::testing::ErrorOf;
+using platform::testing::FailureOf;
 using platform::testing::Missing;
 using platform::testing::Put;
 using platform::testing::SmallDisk;
 
 namespace {
-
-// The error number that `step` raises, 0 when it raises none.
-template <typename Step>
-int ErrorOf(Step step)
-{
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
-// The error number and errno that `step` raises, {0, 0} when it raises none.
-template <typename Step>
-QPair<int, int> FailureOf(Step step)
-{
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        return {e.Number(), e.SystemError()};
-    }
-    return {0, 0};
-}
 
 struct Owner {
     uid_t uid = 0;

@@ -6,6 +6,9 @@
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
+#include "platform/testing/Child.h"
+#include "platform/testing/LanguageRows.h"
+#include "platform/testing/ResizeCheck.h"
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
 #include "platform/testing/TabChain.h"
@@ -168,10 +171,7 @@ private:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return platform::testing::Child<T>(form, name);
     }
     RichTextBox* pane() { return child<RichTextBox>("RichTextBox1"); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
@@ -299,15 +299,9 @@ void TestForm4::layout_windowAndResize()
     QVERIFY(form->minimumSize() != form->maximumSize());
     QVERIFY(child<CommonDialog>("CommonDialog1"));
 
-    QMap<QString, QRect> before;
-    for (const char* name : {"RichTextBox1", "Command1", "Command2"})
-        before[QLatin1String(name)] = child<QWidget>(name)->geometry();
-    for (const QSize size : {form->size() + QSize(300, 200), QSize(300, 200)}) {
-        form->resize(size);
-        QTest::qWait(20);
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QCOMPARE(child<QWidget>(qPrintable(it.key()))->geometry(), it.value());
-    }
+    const QString moved = platform::testing::MovedOnResize(form, {"RichTextBox1", "Command1", "Command2"},
+                                                           {form->size() + QSize(300, 200), QSize(300, 200)});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved));
 }
 
 void TestForm4::layout_tabOrderFocusAndNoDefaultButton()
@@ -328,22 +322,15 @@ void TestForm4::layout_tabOrderFocusAndNoDefaultButton()
 
 void TestForm4::layout_captionsFitTheButtons_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4::layout_captionsFitTheButtons()
 {
     QFETCH(int, langue);
     open(langue);
-    for (const char* name : {"Command1", "Command2"}) {
-        QPushButton* b = button(name);
-        QVERIFY2(platform::testing::CaptionFits(b, b->text()),
-                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), b->text())
-                                .arg(platform::testing::CaptionWidth(b, b->text()))
-                                .arg(platform::testing::CaptionRoom(b))));
-    }
+    for (const char* name : {"Command1", "Command2"})
+        VERIFY_CAPTION_FITS(button(name), button(name)->text());
 }
 
 void TestForm4::keys_enterAndEscapeInThePanePressNothing_data()
@@ -419,9 +406,7 @@ void TestForm4::close_cancelAndCloseBoxUnload()
 
 void TestForm4::document_runs_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4::document_runs()
@@ -458,9 +443,7 @@ void TestForm4::document_runs()
 
 void TestForm4::document_lines_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4::document_lines()
@@ -551,9 +534,7 @@ void TestForm4::document_entryWithoutDescriptionKeepsItsEmptyLine()
 
 void TestForm4::document_emptyLinesAsTallAsTheRunThatEndsThem_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4::document_emptyLinesAsTallAsTheRunThatEndsThem()
@@ -599,9 +580,7 @@ void TestForm4::document_emptyLinesAsTallAsTheRunThatEndsThem()
 
 void TestForm4::print_emptyLinesKeepTheirHeightInThePdf_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4::print_emptyLinesKeepTheirHeightInThePdf()

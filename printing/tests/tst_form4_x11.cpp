@@ -7,6 +7,7 @@
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
 #include "platform/testing/ConsoleMessages.h"
+#include "platform/testing/LanguageRows.h"
 
 #include <QPointer>
 #include <QPrintDialog>
@@ -28,9 +29,7 @@ private Q_SLOTS:
 
 void TestForm4X11::normalUse_printsNoWarnings_data()
 {
-    QTest::addColumn<int>("langue");
-    QTest::newRow("French") << 1;
-    QTest::newRow("English") << 2;
+    platform::testing::AddLanguageRows("langue", 1, 2);
 }
 
 void TestForm4X11::normalUse_printsNoWarnings()

@@ -3,6 +3,7 @@
 #include "catalogue/Module1.h"
 #include "platform/App.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/TopLevels.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/Langue.h"
 #include "startup/PreferenceFile.h"
@@ -54,10 +55,7 @@ private:
 
 QMainWindow* TheForm1()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1"))
-            return qobject_cast<QMainWindow*>(w);
-    return nullptr;
+    return platform::testing::TheOnly<QMainWindow>("Form1");
 }
 
 int Mode(const QString& path)
@@ -104,14 +102,7 @@ void TestInstalledLangue::init()
 
 void TestInstalledLangue::cleanup()
 {
-    // Guarded: deleting Form1 deletes its menus, which are top-level widgets too.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("Langue"))
-            windows.append(w);
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::testing::DeleteTopLevels({"Form1", "Langue"});
     App::SetPathForTesting(QString());
     m_dir.reset();
 }

@@ -4,10 +4,12 @@
 #include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/testing/CaptionFit.h"
+#include "platform/testing/Child.h"
 #include "platform/testing/Unprivileged.h"
 #include "platform/testing/FullDisk.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/TopLevels.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -34,24 +36,15 @@ using platform::testing::Bytes;
 using platform::testing::Entries;
 using platform::testing::Missing;
 using platform::testing::Put;
+using platform::testing::TopLevels;
 
 namespace {
 
 const QByteArray Zero(" 0 \r\n");
 
-QList<QWidget*> TopLevels(const char* name)
-{
-    QList<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            found.append(w);
-    return found;
-}
-
 QMainWindow* TheForm1()
 {
-    const QList<QWidget*> forms = TopLevels("Form1");
-    return forms.size() == 1 ? qobject_cast<QMainWindow*>(forms.first()) : nullptr;
+    return platform::testing::TheOnly<QMainWindow>("Form1");
 }
 
 void DeleteLater()
@@ -124,8 +117,6 @@ private Q_SLOTS:
     void remembered_opensForm1WithoutDrawingTheChooser();
     void menuSwitch_leavesTheFileUnchanged();
 
-    void badFile_asksAndKeepsTheBytes_data();
-    void badFile_asksAndKeepsTheBytes();
     void unusableFile_asksAndKeepsTheBytes_data();
     void unusableFile_asksAndKeepsTheBytes();
     void writeFails_opensForm1AndWarns_data();
@@ -143,10 +134,7 @@ private:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = m_langue ? m_langue->findChild<T*>(QLatin1String(name)) : nullptr;
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        return platform::testing::Child<T>(m_langue.data(), name);
     }
     // Form1 is the one window left, open in the given language, and the chooser is gone.
     bool mainWindowOnlyIn(qint16 langue);
@@ -166,13 +154,7 @@ void TestLangue::init()
 
 void TestLangue::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("Langue"))
-            windows.append(w);
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
-    DeleteLater();
+    platform::testing::DeleteTopLevels({"Form1", "Langue"});
     App::SetPathForTesting(QString());
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
@@ -298,13 +280,8 @@ void TestLangue::layout_captionsFitTheirControls()
         {"Label1", "Se souvenir de la langue la prochaine fois/"},
         {"Label2", "Remember language next time"},
         {"Label3", "-- Program made by Dorvan --"}};
-    for (const auto& [name, caption] : captions) {
-        QWidget* w = child<QWidget>(name);
-        QVERIFY2(platform::testing::CaptionFits(w, caption),
-                 qPrintable(QStringLiteral("%1 \"%2\": %3 > %4 px").arg(QLatin1String(name), caption)
-                                .arg(platform::testing::CaptionWidth(w, caption))
-                                .arg(platform::testing::CaptionRoom(w))));
-    }
+    for (const auto& [name, caption] : captions)
+        VERIFY_CAPTION_FITS(child<QWidget>(name), caption);
 }
 
 void TestLangue::keyboard_tabOrderAndFocus()
@@ -569,67 +546,61 @@ void TestLangue::menuSwitch_leavesTheFileUnchanged()
     }
 }
 
-void TestLangue::badFile_asksAndKeepsTheBytes_data()
+// A lang.dat the program cannot use, because of what it holds or because of the file
+// permissions (rows that only an ordinary user meets run again as one when started as root).
+void TestLangue::unusableFile_asksAndKeepsTheBytes_data()
 {
-    QTest::addColumn<QByteArray>("file"); // Missing: a directory named lang.dat
-    QTest::newRow("0-byte file") << QByteArray();
-    QTest::newRow("blank line") << QByteArray("  \r\n");
-    QTest::newRow("abc") << QByteArray("abc\r\n");
-    QTest::newRow("NUL byte") << QByteArray("\0001\r\n", 4);
-    QTest::newRow("out of range") << QByteArray("40000\r\n");
-    QTest::newRow("directory named lang.dat") << Missing;
+    QTest::addColumn<QString>("kind"); // "bytes", "directory", "unreadable", "folder not writable"
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("langue"); // the one the user then chooses
+    QTest::addColumn<bool>("unprivileged");
+    QTest::newRow("0-byte file") << "bytes" << QByteArray() << 1 << false;
+    QTest::newRow("blank line") << "bytes" << QByteArray("  \r\n") << 1 << false;
+    QTest::newRow("abc") << "bytes" << QByteArray("abc\r\n") << 1 << false;
+    QTest::newRow("NUL byte") << "bytes" << QByteArray("\0001\r\n", 4) << 1 << false;
+    QTest::newRow("out of range") << "bytes" << QByteArray("40000\r\n") << 1 << false;
+    QTest::newRow("directory named lang.dat") << "directory" << QByteArray() << 1 << false;
+    QTest::newRow("unreadable lang.dat") << "unreadable" << QByteArray(" 1 \r\n") << 2 << true;
+    QTest::newRow("missing lang.dat, folder not writable") << "folder not writable" << QByteArray() << 2 << true;
 }
 
-void TestLangue::badFile_asksAndKeepsTheBytes()
+void TestLangue::unusableFile_asksAndKeepsTheBytes()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, file);
-    if (file == Missing)
+    QFETCH(int, langue);
+    QFETCH(bool, unprivileged);
+    if (unprivileged && platform::testing::RanAgainUnprivileged())
+        return;
+    if (kind == QLatin1String("directory")) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
-    else
+    } else if (kind == QLatin1String("folder not writable")) {
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    } else {
         QVERIFY(Put(langDat(), file));
+        if (kind == QLatin1String("unreadable"))
+            QVERIFY(QFile::setPermissions(langDat(), QFile::WriteOwner));
+    }
     start();
     QVERIFY(m_langue && m_langue->isVisible());
     QCOMPARE(int(LangueActive), 0);
     QVERIFY(TopLevels("Form1").isEmpty());
     // The program stays usable: a language can be chosen.
-    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-    QVERIFY(mainWindowOnlyIn(1));
-    if (file == Missing)
-        QVERIFY(QFileInfo(langDat()).isDir());
-    else
-        QCOMPARE(Bytes(langDat()), file);
-    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
-}
-
-void TestLangue::unusableFile_asksAndKeepsTheBytes_data()
-{
-    QTest::addColumn<bool>("unreadable"); // else: no file, folder not writable
-    QTest::newRow("unreadable lang.dat") << true;
-    QTest::newRow("missing lang.dat, folder not writable") << false;
-}
-
-void TestLangue::unusableFile_asksAndKeepsTheBytes()
-{
-    if (platform::testing::RanAgainUnprivileged())
+    QTest::mouseClick(child<QPushButton>(langue == 1 ? "Command1" : "Command2"), Qt::LeftButton);
+    QVERIFY(mainWindowOnlyIn(qint16(langue)));
+    if (kind == QLatin1String("folder not writable")) {
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(Entries(m_dir->path()), QStringList());
         return;
-    QFETCH(bool, unreadable);
-    if (unreadable) {
-        QVERIFY(Put(langDat(), " 1 \r\n"));
-        QVERIFY(QFile::setPermissions(langDat(), QFile::WriteOwner));
+    }
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QFileInfo(langDat()).isDir());
     } else {
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (kind == QLatin1String("unreadable"))
+            QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Bytes(langDat()), file);
     }
-    start();
-    QVERIFY(m_langue && m_langue->isVisible());
-    QCOMPARE(int(LangueActive), 0);
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QVERIFY(mainWindowOnlyIn(2));
-    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (unreadable) {
-        QVERIFY(QFile::setPermissions(langDat(), QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(Bytes(langDat()), QByteArray(" 1 \r\n"));
-    }
-    QCOMPARE(Entries(m_dir->path()), unreadable ? QStringList{"lang.dat"} : QStringList());
+    QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
 }
 
 void TestLangue::writeFails_opensForm1AndWarns_data()

@@ -4,6 +4,7 @@
 #include "platform/App.h"
 #include "startup/Langue.h"
 #include "platform/testing/ConsoleMessages.h"
+#include "platform/testing/TopLevels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,14 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-QWidget* TopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            return w;
-    return nullptr;
-}
 
 // Counts the windows that the window system exposed, by name.
 class ExposeSpy : public QObject {
@@ -65,8 +58,7 @@ void TestLangueX11::init()
 
 void TestLangueX11::cleanup()
 {
-    delete TopLevel("Form1");
-    delete TopLevel("Langue");
+    platform::testing::DeleteTopLevels({"Form1", "Langue"});
     platform::App::SetPathForTesting(QString());
     m_dir.reset();
 }
@@ -82,7 +74,7 @@ void TestLangueX11::firstStartThenRememberedStart_printNoWarnings()
     QTest::mouseClick(chooser->findChild<QCheckBox*>(QStringLiteral("Check1")), Qt::LeftButton);
     QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     QTRY_VERIFY(chooser.isNull());
-    QPointer<QWidget> form = TopLevel("Form1");
+    QPointer<QWidget> form = platform::testing::TheOnly("Form1");
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->findChild<QAction*>(QStringLiteral("mnuQuitter"))->trigger();
@@ -93,7 +85,7 @@ void TestLangueX11::firstStartThenRememberedStart_printNoWarnings()
     ExposeSpy spy;
     chooser = new Langue;
     chooser->show();
-    form = TopLevel("Form1");
+    form = platform::testing::TheOnly("Form1");
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_VERIFY(chooser.isNull());

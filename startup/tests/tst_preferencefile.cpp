@@ -4,6 +4,7 @@
 #include "startup/PreferenceFile.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/RaisedError.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,20 +22,7 @@ using platform::testing::Bytes;
 using platform::testing::Entries;
 using platform::testing::Missing;
 using platform::testing::Put;
-
-namespace {
-
-// The value read, or minus the error number raised.
-int ReadOrError()
-{
-    try {
-        return LireLangue();
-    } catch (const RuntimeError& e) {
-        return -e.Number();
-    }
-}
-
-} // namespace
+using platform::testing::ValueOrError;
 
 class TestPreferenceFile : public QObject {
     Q_OBJECT
@@ -138,7 +126,7 @@ void TestPreferenceFile::lireLangue()
     QFETCH(QByteArray, after);
     if (bytes != Missing)
         QVERIFY(Put(langDat(), bytes));
-    QCOMPARE(ReadOrError(), expected);
+    QCOMPARE(ValueOrError(LireLangue), expected);
     QCOMPARE(Bytes(langDat()), after);
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
 }
@@ -146,7 +134,7 @@ void TestPreferenceFile::lireLangue()
 void TestPreferenceFile::lireLangue_directoryNamedLangDat()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
-    QCOMPARE(ReadOrError(), -75);
+    QCOMPARE(ValueOrError(LireLangue), -75);
     QVERIFY(QFileInfo(langDat()).isDir());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
 }
@@ -155,7 +143,7 @@ void TestPreferenceFile::lireLangue_pipeNamedLangDatIsUnreadable()
 {
     // Nobody writes into the pipe: a reader that waited for one would never return.
     QCOMPARE(::mkfifo(QFile::encodeName(langDat()).constData(), 0644), 0);
-    QCOMPARE(ReadOrError(), -75);
+    QCOMPARE(ValueOrError(LireLangue), -75);
     QFileInfo after(langDat());
     QVERIFY(!after.isFile() && after.exists());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
@@ -211,7 +199,7 @@ void TestPreferenceFile::lireLangue_deniedByPermissions()
     if (folderReadOnly)
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    QCOMPARE(ReadOrError(), -75);
+    QCOMPARE(ValueOrError(LireLangue), -75);
 
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (bytes != Missing)
