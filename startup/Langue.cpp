@@ -160,8 +160,6 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     setFont(platform::DefaultWindowFont());
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
-    CreateControls();
-
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
     setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
     setFixedSize(TwipsToPixels(5040), TwipsToPixels(2955));
@@ -223,6 +221,9 @@ void Langue::setVisible(bool visible)
         Form_Load();
         if (m_unloaded)
             return; // handed over to Form1 before anything was drawn
+        // Built only now that the chooser will show: with a language remembered they
+        // would be made and thrown away unseen, on the way to the main window.
+        CreateControls();
     }
     QWidget::setVisible(visible);
 }
