@@ -156,7 +156,6 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
-    setWindowIcon(ProgramIcon());
     setFont(platform::DefaultWindowFont());
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
@@ -168,6 +167,9 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
 
 void Langue::CreateControls()
 {
+    // Here rather than at construction, where the icon would wait for its pictures.
+    setWindowIcon(ProgramIcon());
+
     Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
     Place(Command1, 960, 480, 3015, 615);
     Command2 = LanguageButton(this, "Command2", QStringLiteral("&English"));
