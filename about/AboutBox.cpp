@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QList>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 using platform::Place;
 
@@ -52,6 +55,40 @@ platform::Label* BoxLabel(QWidget* parent, const char* name, const QString& capt
     return label;
 }
 
+// A palette equal to `palette` that is the same object from call to call, so that it
+// keeps one cache key for as long as its colours stay the same.
+QPalette LastingPalette(const QPalette& palette)
+{
+    static QList<QPalette> kept;
+    for (const QPalette& known : std::as_const(kept))
+        if (known == palette)
+            return known;
+    // A handful at most (a change of desktop theme adds one); stay bounded anyway.
+    if (kept.size() >= 8)
+        kept.removeFirst();
+    kept.append(palette);
+    return palette;
+}
+
+// The style keeps its images of drawn buttons under the palette's cache key, and each
+// box's button resolves a palette of its own against its new box: painted with that,
+// every opening would add images of its own until the cache is full. Painted with one
+// lasting palette of the same colours, every box reuses the images of the first.
+class OkButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette = LastingPalette(option.palette);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 } // namespace
 
 AboutBox::AboutBox(const Captions& captions)
@@ -78,27 +115,11 @@ AboutBox::AboutBox(const Captions& captions)
     Label3->setAccessibleDescription(captions.Link);
     Place(Label3, 1320, 1920, 1935, 255);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new OkButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
-    // Every box's button takes the one palette made for the first: an opening adds no
-    // palette of its own.
-    static QPalette* okPalette = nullptr;
-    if (!okPalette) {
-        platform::SetSystemBackColor(Command1, platform::TitleBarText);
-        okPalette = new QPalette(Command1->palette());
-        // Every role its own, so that no box's palette is mixed in: the button then
-        // draws from the same palette, and the style's cached images, in every box.
-        okPalette->setResolveMask(~QPalette::ResolveMask(0));
-        qAddPostRoutine([] {
-            delete okPalette;
-            okPalette = nullptr;
-        });
-    } else {
-        Command1->setPalette(*okPalette);
-        Command1->setAutoFillBackground(true);
-    }
+    platform::SetSystemBackColor(Command1, platform::TitleBarText);
     Place(Command1, 1680, 2520, 1095, 375);
     Command1->setFocus();
 

@@ -1,5 +1,7 @@
 #include "platform/Display.h"
+#include "platform/Fonts.h"
 #include "printing/PreviewWarmUp.h"
+#include "program_icon/ProgramIcon.h"
 #include "startup/Langue.h"
 
 #include <QApplication>
@@ -8,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Read while the display is checked and connected to; waited for before any font.
+    platform::FontConfigurationLoad fonts;
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
     const QString problem = platform::PrepareDisplay();
     if (!problem.isEmpty()) {
@@ -17,6 +21,8 @@ int main(int argc, char* argv[])
     // Quillmark takes no command line: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
+    fonts.Wait();
+    Module1::PrepareProgramIcon();
     // Ties the windows to the desktop entry where the window system asks for it
     // (Wayland); under X11 the entry matches the window class, "quillmark".
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <dlfcn.h>
+
 namespace platform {
 
 QString InstalledFace(const QString& face)
@@ -40,6 +42,32 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
                           && installed.compare(face, Qt::CaseInsensitive) != 0;
     font.setStretch(narrowed ? 97 : int(QFont::Unstretched));
     return font;
+}
+
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    // The library Qt's font database reads through, already loaded with Qt: looked up at
+    // run time, it costs no build dependency. Its loading is safe from any thread, and
+    // Qt's own call later finds it done.
+    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using Init = int (*)();
+    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
+    if (init)
+        m_thread = std::thread([init] { init(); });
+    ::dlclose(library); // still loaded: Qt holds it
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    Wait();
+}
+
+void FontConfigurationLoad::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QFont DefaultWindowFont()

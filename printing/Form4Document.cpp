@@ -4,7 +4,9 @@
 #include "catalogue/Module1.h"
 #include "platform/RichTextBox.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextDocument>
 
 using namespace Module1;
@@ -48,7 +50,25 @@ void Form4::Form_Load()
         }
     }
 
+    // A hidden box takes its size only when it is shown, and would lay the whole document
+    // out again then. Polished and sized now, as showing would do it (the box first: it
+    // places the text area, whose own size is the one that counts), the document is laid
+    // out for the width it is seen at.
+    RichTextBox1->ensurePolished();
+    QWidget* area = RichTextBox1->viewport();
+    for (QWidget* widget : {static_cast<QWidget*>(RichTextBox1), area}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
     RichTextBox1->document()->setLayoutEnabled(true);
+    // The scroll bar the text needs narrowed the area, and the document was laid out
+    // again for it: the size the area would be told of on showing is already the one.
+    if (area->testAttribute(Qt::WA_PendingResizeEvent)
+        && qRound(RichTextBox1->document()->pageSize().width()) == area->width())
+        area->setAttribute(Qt::WA_PendingResizeEvent, false);
     // Nothing selected: a Print straight away prints the whole document.
     RichTextBox1->setSelStart(0);
     RichTextBox1->setSelLength(0);

@@ -156,11 +156,8 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
-    setWindowIcon(ProgramIcon());
     setFont(platform::DefaultWindowFont());
     platform::SetSystemBackColor(this, platform::TitleBarText);
-
-    CreateControls();
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
     setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
@@ -170,6 +167,9 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
 
 void Langue::CreateControls()
 {
+    // Here rather than at construction, where the icon would wait for its pictures.
+    setWindowIcon(ProgramIcon());
+
     Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
     Place(Command1, 960, 480, 3015, 615);
     Command2 = LanguageButton(this, "Command2", QStringLiteral("&English"));
@@ -223,6 +223,9 @@ void Langue::setVisible(bool visible)
         Form_Load();
         if (m_unloaded)
             return; // handed over to Form1 before anything was drawn
+        // Built only now that the chooser will show: with a language remembered they
+        // would be made and thrown away unseen, on the way to the main window.
+        CreateControls();
     }
     QWidget::setVisible(visible);
 }

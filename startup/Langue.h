@@ -23,7 +23,8 @@ class Langue : public QWidget {
 public:
     // Deleted when closed. Its load runs when it is first shown, before anything is
     // drawn; when a language is remembered the load opens Form1 and closes the
-    // chooser, so show() then leaves it hidden for good.
+    // chooser, so show() then leaves it hidden for good. Its controls exist from that
+    // first show() on, when it does show.
     explicit Langue(QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;

@@ -13,6 +13,7 @@
 #include "platform/testing/ModalPoller.h"
 
 #include <QDesktopServices>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QAccessible>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void box_fontsColoursAndPointers();
     void box_onlyTheButtonTakesTheFocus_data() { AddLanguageRows("french", true, false); }
     void box_onlyTheButtonTakesTheFocus();
+    void box_reopeningsReuseTheStylesImages();
     void box_accessibleLink_data();
     void box_accessibleLink();
     void box_captionsFitTheirLabels_data() { AddLanguageRows("french", true, false); }
@@ -279,6 +281,26 @@ void TestAbout::box_onlyTheButtonTakesTheFocus()
     QCOMPARE(QApplication::focusWidget(), ok);
     QTest::mouseClick(child("Label4"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+void TestAbout::box_reopeningsReuseTheStylesImages()
+{
+    // The style caches the images of drawn buttons. Each box must draw from those of the
+    // first: otherwise every opening adds its own, and they push everything else out.
+    const int savedLimit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(256); // KiB: the images of a few boxes, not of sixty
+    QPixmap marker(16, 16);
+    marker.fill(Qt::red);
+    const QPixmapCache::Key key = QPixmapCache::insert(marker);
+    for (int opening = 0; opening < 60; ++opening) {
+        open(opening % 2 == 0);
+        box->grab();
+        delete box.data();
+    }
+    const bool kept = QPixmapCache::find(key, &marker);
+    QPixmapCache::setCacheLimit(savedLimit);
+    QVERIFY2(kept, "sixty About boxes pushed an older image out of the style's cache");
 }
 
 void TestAbout::box_accessibleLink_data()

@@ -138,6 +138,8 @@ private Q_SLOTS:
     void layout_placesAndSizesInTwips_data();
     void layout_placesAndSizesInTwips();
     void layout_windowAndResize();
+    void layout_documentFitsTheTextAreaItIsShownIn_data();
+    void layout_documentFitsTheTextAreaItIsShownIn();
     void layout_tabOrderFocusAndNoDefaultButton();
     void layout_captionsFitTheButtons_data();
     void layout_captionsFitTheButtons();
@@ -302,6 +304,32 @@ void TestForm4::layout_windowAndResize()
     const QString moved = platform::testing::MovedOnResize(form, {"RichTextBox1", "Command1", "Command2"},
                                                            {form->size() + QSize(300, 200), QSize(300, 200)});
     QVERIFY2(moved.isEmpty(), qPrintable(moved));
+}
+
+void TestForm4::layout_documentFitsTheTextAreaItIsShownIn_data()
+{
+    QTest::addColumn<int>("langue");
+    QTest::newRow("French") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestForm4::layout_documentFitsTheTextAreaItIsShownIn()
+{
+    // The document is laid out before the window shows: it must still wrap at the width
+    // of the text area as shown, beside its scroll bar, and scroll down to its last line.
+    QFETCH(int, langue);
+    open(langue);
+    QWidget* area = pane()->viewport();
+    QVERIFY(pane()->verticalScrollBar()->isVisible());
+    QCOMPARE(qRound(pane()->document()->pageSize().width()), area->width());
+    QScrollBar* bar = pane()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTextCursor end(pane()->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = pane()->cursorRect(end);
+    QVERIFY2(area->rect().contains(last), qPrintable(QStringLiteral("last line at %1, area %2 high")
+                                                          .arg(last.bottom())
+                                                          .arg(area->height())));
 }
 
 void TestForm4::layout_tabOrderFocusAndNoDefaultButton()
