@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/SystemReason.h"
 
 #include <QMessageBox>
 
@@ -32,30 +33,11 @@ void Etape(std::optional<RuntimeError>& echec, Step&& step)
     }
 }
 
-// The reason in the user's language; the system's own words for the rare ones.
+// The reason in the user's language: the printer's own failures here, the rest as the
+// system words them.
 QString Raison(const RuntimeError& error, bool francais)
 {
     switch (error.SystemError()) {
-    case ENOSPC:
-        return francais ? QStringLiteral("il n'y a plus de place sur le disque")
-                        : QStringLiteral("the disk is full");
-    case EDQUOT:
-        return francais ? QStringLiteral("le quota de disque est dépassé")
-                        : QStringLiteral("the disk quota is exceeded");
-    case EFBIG:
-        return francais ? QStringLiteral("le fichier dépasse la taille permise")
-                        : QStringLiteral("the file is larger than allowed");
-    case EACCES:
-    case EPERM:
-        return francais ? QStringLiteral("l'accès au fichier est refusé")
-                        : QStringLiteral("access to the file is denied");
-    case EROFS:
-        return francais ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
-    case ENOENT:
-    case ENOTDIR:
-        return francais ? QStringLiteral("le dossier n'existe pas") : QStringLiteral("the folder does not exist");
-    case EISDIR:
-        return francais ? QStringLiteral("le nom est celui d'un dossier") : QStringLiteral("the name is that of a folder");
     case ENODEV:
         return francais ? QStringLiteral("aucune imprimante n'est choisie") : QStringLiteral("no printer is chosen");
     case ECONNREFUSED:
@@ -65,7 +47,7 @@ QString Raison(const RuntimeError& error, bool francais)
         return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
                         : QStringLiteral("the printer or the disk refused the document");
     default:
-        return error.Detail().isEmpty() ? error.Description() : error.Detail();
+        return platform::SystemReason(error.SystemError(), error, francais);
     }
 }
 

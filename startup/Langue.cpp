@@ -8,6 +8,7 @@
 #include "platform/Placement.h"
 #include "platform/Label.h"
 #include "platform/RuntimeError.h"
+#include "platform/SystemReason.h"
 #include "platform/SystemColors.h"
 #include "platform/Twips.h"
 #include "startup/PreferenceFile.h"
@@ -114,31 +115,8 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 
 static QString RaisonEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
-    const bool french = langue == 1;
     const int number = error.SystemError() != 0 ? error.SystemError() : SeenSystemError(path);
-    switch (number) {
-    case EACCES:
-    case EPERM:
-        return french ? QString::fromUtf8("accès refusé") : QStringLiteral("permission denied");
-    case EROFS:
-        return french ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
-    case EISDIR:
-        return french ? QStringLiteral("un dossier porte ce nom") : QStringLiteral("a folder of that name is in the way");
-    case ENOSPC:
-    case EDQUOT:
-        return french ? QStringLiteral("le disque est plein") : QStringLiteral("no space left on the disk");
-    case ENOENT:
-    case ENOTDIR:
-        return french ? QStringLiteral("le dossier n'existe pas") : QStringLiteral("the folder does not exist");
-    default:
-        break;
-    }
-    // Other failures keep the system's own words, without the platform's general text.
-    const QString general = platform::RuntimeError::StandardText(error.Number()) + QStringLiteral(": ");
-    QString reason = error.Description();
-    if (reason.startsWith(general) && reason.size() > general.size())
-        reason = reason.mid(general.size());
-    return reason;
+    return platform::SystemReason(number, error, langue == 1);
 }
 
 QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)

@@ -781,8 +781,8 @@ void TestForm4::print_failureShowsTheReason_data()
     QTest::newRow("no printer, no file")
         << "none" << 2 << "The document could not be printed: no printer is chosen.";
     QTest::newRow("full disk, French") << "full" << 1
-                                       << "Le document n'a pas pu être imprimé : il n'y a plus de place sur le disque.";
-    QTest::newRow("full disk, English") << "full" << 2 << "The document could not be printed: the disk is full.";
+                                       << "Le document n'a pas pu être imprimé : le disque est plein.";
+    QTest::newRow("full disk, English") << "full" << 2 << "The document could not be printed: no space left on the disk.";
 }
 
 void TestForm4::print_failureShowsTheReason()

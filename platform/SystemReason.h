@@ -1,0 +1,16 @@
+#pragma once
+// SystemReason: why an operation of the system failed, in the user's language, as the
+// system itself would word it for that user. The common failures of files and disks
+// get their own words in French or English; any other keeps the system's own text.
+
+#include <QString>
+
+namespace platform {
+
+class RuntimeError;
+
+// `systemError` is the errno to word (usually error.SystemError()); for an errno
+// without words of its own, or 0, the error's detail (the system's text) is given.
+QString SystemReason(int systemError, const RuntimeError& error, bool french);
+
+} // namespace platform
