@@ -121,6 +121,8 @@ void TestForm1::open(qint16 langue)
     form = new Form1;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The description box comes once the first frame is drawn.
+    QTRY_VERIFY(form->findChild<TextBox*>(QStringLiteral("LblDescription")));
 }
 
 void TestForm1::clickNode(int index)
