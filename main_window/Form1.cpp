@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace Module1;
 using platform::Named;
@@ -114,34 +115,50 @@ void Form1::CreateControls()
     Label3->setCaption(QStringLiteral("Description :"));
     Place(Label3, 120, 2160, 1695, 255);
 
-    LblDescription = Named(new platform::TextBox(Frame1), "LblDescription");
-    LblDescription->setLocked(true);
-    LblDescription->setText(QStringLiteral("Text1"));
-    Place(LblDescription, 120, 2640, 4575, 2415);
-
     Label4 = Named(new platform::Label(Frame1), "Label4");
     Label4->setCaption(QStringLiteral("Label4"));
     Label4->setWordWrap(true);
     platform::SetSystemBackColor(Label4, platform::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);
 
-    // Stacking, top first: LblDescription, Label4, Label3, Label2, Label1, LblMessage, LblExemple.
+    // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.
     for (QWidget* w : {static_cast<QWidget*>(LblExemple), static_cast<QWidget*>(LblMessage),
                        static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
-                       static_cast<QWidget*>(LblDescription)})
+                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         w->raise();
 
     // What a screen reader says of each field: its caption, then its text.
     Label1->setBuddy(LblMessage);
     Label2->setBuddy(LblExemple);
-    Label3->setBuddy(LblDescription);
-    LblDescription->setAccessibleName(QStringLiteral("Description"));
-
-    setTabOrder(TreeView1, LblDescription);
     TreeView1->setFocus();
 
     connect(TreeView1, &platform::TreeView::Click, this, &Form1::TreeView1_Click);
+}
+
+// The description box is hidden until an entry is clicked, and costs as much to build as the
+// rest of the window: it is built once the first frame is drawn, or at a click that comes
+// sooner. Built last, it lies on top of the frame's other controls.
+void Form1::CreateDescription()
+{
+    if (LblDescription)
+        return;
+    LblDescription = Named(new platform::TextBox(Frame1), "LblDescription");
+    LblDescription->setVisible(false);
+    LblDescription->setLocked(true);
+    LblDescription->setText(QStringLiteral("Text1"));
+    Place(LblDescription, 120, 2640, 4575, 2415);
+    LblDescription->raise();
+    Label3->setBuddy(LblDescription);
+    LblDescription->setAccessibleName(QStringLiteral("Description"));
+    setTabOrder(TreeView1, LblDescription);
+}
+
+bool Form1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !LblDescription)
+        QTimer::singleShot(0, this, &Form1::CreateDescription);
+    return handled;
 }
 
 void Form1::Form_Load()
@@ -190,7 +207,8 @@ void Form1::TraduireInterface()
 
 void Form1::AfficherInfo()
 {
-    LblDescription->setVisible(false);
+    if (LblDescription)
+        LblDescription->setVisible(false);
     Label4->setVisible(true);
     Label4->setCaption(InfoGenerale);
 }
@@ -198,6 +216,7 @@ void Form1::AfficherInfo()
 void Form1::TreeView1_Click()
 {
     // Any run-time error ends the handler silently, leaving what the steps did so far.
+    CreateDescription();
     try {
         const auto index = [this]() -> int {
             platform::Node* selected = TreeView1->SelectedItem();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QEvent;
 class QGroupBox;
 class QMenu;
 
@@ -28,8 +29,12 @@ private Q_SLOTS:
     void mnuimpression_Click();
     void mnuApropos_Click();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void CreateControls();
+    void CreateDescription();
     void CreateMenus();
     void Form_Load();
     void RemplirEtConstruire();

@@ -55,6 +55,11 @@ void Form4::Form_Load()
     // places the text area, whose own size is the one that counts), the document is laid
     // out for the width it is seen at.
     RichTextBox1->ensurePolished();
+    // The whole catalogue is many times the box's height: laid out with the scroll bar it
+    // will need from the start, it is not laid out a second time when that bar appears. The
+    // usual policy comes back afterwards, and would take the bar away again for a short text.
+    const Qt::ScrollBarPolicy policy = RichTextBox1->verticalScrollBarPolicy();
+    RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QWidget* area = RichTextBox1->viewport();
     for (QWidget* widget : {static_cast<QWidget*>(RichTextBox1), area}) {
         if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
@@ -69,6 +74,7 @@ void Form4::Form_Load()
     if (area->testAttribute(Qt::WA_PendingResizeEvent)
         && qRound(RichTextBox1->document()->pageSize().width()) == area->width())
         area->setAttribute(Qt::WA_PendingResizeEvent, false);
+    RichTextBox1->setVerticalScrollBarPolicy(policy);
     // Nothing selected: a Print straight away prints the whole document.
     RichTextBox1->setSelStart(0);
     RichTextBox1->setSelLength(0);

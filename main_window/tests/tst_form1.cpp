@@ -70,6 +70,11 @@ private Q_SLOTS:
     void click_display_data();
     void click_display();
     void click_keyboardMoveRefreshesOnlyAtNextClick();
+    void click_beforeTheFirstFrameBuildsTheDescription_data()
+    {
+        platform::testing::AddLanguageRows<qint16>("langue", 1, 2);
+    }
+    void click_beforeTheFirstFrameBuildsTheDescription();
 
     void switch_frenchToEnglishWhileEntryShown();
     void switch_sameLanguageRebuildsEverything_data();
@@ -121,6 +126,8 @@ void TestForm1::open(qint16 langue)
     form = new Form1;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The description box comes once the first frame is drawn.
+    QTRY_VERIFY(form->findChild<TextBox*>(QStringLiteral("LblDescription")));
 }
 
 void TestForm1::clickNode(int index)
@@ -477,6 +484,29 @@ void TestForm1::click_display()
     if (actual.info)
         QCOMPARE(child<Label>("Label4")->Caption(), InfoGenerale);
     QVERIFY(!child<Label>("Label3")->isHidden());
+}
+
+void TestForm1::click_beforeTheFirstFrameBuildsTheDescription()
+{
+    // Shown, but no event handled yet: nothing drawn, the description box not built.
+    QFETCH(qint16, langue);
+    LangueActive = langue;
+    form = new Form1;
+    form->show();
+    QVERIFY(!form->findChild<TextBox*>(QStringLiteral("LblDescription")));
+    clickNode(3);
+    auto* box = form->findChild<TextBox*>(QStringLiteral("LblDescription"));
+    QVERIFY(box);
+    QVERIFY(!box->isHidden());
+    QVERIFY(child<Label>("Label4")->isHidden());
+    QCOMPARE(box->Text(), TabDescription(3));
+    QCOMPARE(platform::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
+    QCOMPARE(platform::testing::TabChain(tree()), (QStringList{"TreeView1", "LblDescription"}));
+    // The build the first frame asks for finds the box there and makes no second one.
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50);
+    QCOMPARE(form->findChildren<TextBox*>().size(), 1);
+    QCOMPARE(child<TextBox>("LblDescription")->Text(), TabDescription(3));
 }
 
 void TestForm1::click_keyboardMoveRefreshesOnlyAtNextClick()

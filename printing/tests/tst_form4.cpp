@@ -321,6 +321,8 @@ void TestForm4::layout_documentFitsTheTextAreaItIsShownIn()
     open(langue);
     QWidget* area = pane()->viewport();
     QVERIFY(pane()->verticalScrollBar()->isVisible());
+    // Shown because the text needs it, not kept on for good by the composition.
+    QCOMPARE(pane()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(qRound(pane()->document()->pageSize().width()), area->width());
     QScrollBar* bar = pane()->verticalScrollBar();
     bar->setValue(bar->maximum());
