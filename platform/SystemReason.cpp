@@ -6,9 +6,9 @@
 
 namespace platform {
 
-QString SystemReason(int systemError, const RuntimeError& error, bool french)
+QString SystemReason(const RuntimeError& error, bool french)
 {
-    switch (systemError) {
+    switch (error.SystemError()) {
     case EACCES:
     case EPERM:
         return french ? QStringLiteral("accès refusé") : QStringLiteral("permission denied");

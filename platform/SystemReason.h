@@ -9,8 +9,8 @@ namespace platform {
 
 class RuntimeError;
 
-// `systemError` is the errno to word (usually error.SystemError()); for an errno
-// without words of its own, or 0, the error's detail (the system's text) is given.
-QString SystemReason(int systemError, const RuntimeError& error, bool french);
+// The words for the error's errno; for one without words of its own, or none, the
+// error's detail (the system's text).
+QString SystemReason(const RuntimeError& error, bool french);
 
 } // namespace platform

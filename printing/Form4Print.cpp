@@ -47,7 +47,7 @@ QString Raison(const RuntimeError& error, bool francais)
         return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
                         : QStringLiteral("the printer or the disk refused the document");
     default:
-        return platform::SystemReason(error.SystemError(), error, francais);
+        return platform::SystemReason(error, francais);
     }
 }
 

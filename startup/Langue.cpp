@@ -16,14 +16,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 
 #include <optional>
 
-#include <cerrno>
 
 using namespace Module1;
 using platform::Named;
@@ -84,20 +82,6 @@ protected:
     }
 };
 
-// The errno of a failure that came without one, from what the file system shows now.
-int SeenSystemError(const QString& path)
-{
-    const QFileInfo file(path);
-    if (file.isDir())
-        return EISDIR;
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir())
-        return ENOENT;
-    if ((file.exists() && !file.isWritable()) || !folder.isWritable())
-        return EACCES;
-    return 0;
-}
-
 // The language could not be stored: say so once, in the language just chosen, over
 // the main window that opened all the same.
 void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const platform::RuntimeError& error)
@@ -113,15 +97,10 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 
 } // namespace
 
-static QString RaisonEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
-{
-    const int number = error.SystemError() != 0 ? error.SystemError() : SeenSystemError(path);
-    return platform::SystemReason(number, error, langue == 1);
-}
-
 QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
-    const QString reason = RaisonEchec(langue, path, error);
+    // Every failure of a file carries its errno, which the platform words in the language.
+    const QString reason = platform::SystemReason(error, langue == 1);
     return langue == 1
         ? QString::fromUtf8("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
         : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
