@@ -1,7 +1,9 @@
-# quillmark_add_test(<name> SOURCES <files...> LIBS <targets...> [XVFB] [UNPRIVILEGED])
+# quillmark_add_test(<name> SOURCES <files...> LIBS <targets...> [XVFB] [UNPRIVILEGED]
+#                    [PLATFORM <QT_QPA_PLATFORM value>])
 #
 # One QtTest executable, registered with CTest. Tests run headless on the
-# offscreen platform; XVFB runs the binary under a real X server instead.
+# offscreen platform (PLATFORM gives another value, such as a screen of another
+# size); XVFB runs the binary under a real X server instead.
 # Labels: "offscreen" or "xvfb" after the platform, and "unprivileged" for the tests
 # that run cases again as an ordinary user when started as root
 # (ctest -LE xvfb skips the X-server tests).
@@ -10,7 +12,10 @@ function(quillmark_add_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "XVFB;UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;UNPRIVILEGED" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   # Only the folders that have fixtures get their path, so a test cannot read from one that is missing.
@@ -24,7 +29,7 @@ function(quillmark_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xvfb LABELS xvfb)
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS offscreen)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}" LABELS offscreen)
   endif()
   if(ARG_UNPRIVILEGED)
     set_property(TEST ${name} APPEND PROPERTY LABELS unprivileged)
