@@ -3,11 +3,11 @@
 #include "about/Form5.h"
 #include "about/HandPointer.h"
 #include "about/Mail.h"
-#include "platform/Fonts.h"
-#include "platform/Label.h"
-#include "platform/MousePointer.h"
-#include "platform/SystemColors.h"
-#include "platform/Twips.h"
+#include "platform/controls/Fonts.h"
+#include "platform/controls/Label.h"
+#include "platform/session/MousePointer.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/controls/Twips.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "about/FixedDialog.h"
 
-#include "platform/Fonts.h"
-#include "platform/FormKeys.h"
-#include "platform/Placement.h"
-#include "platform/Twips.h"
+#include "platform/controls/Fonts.h"
+#include "platform/controls/FormKeys.h"
+#include "platform/controls/Placement.h"
+#include "platform/controls/Twips.h"
 
 
 using platform::TwipsToPixels;

@@ -1,9 +1,9 @@
 #include "about/Form5.h"
 
 #include "program_icon/ProgramIcon.h"
-#include "platform/Label.h"
-#include "platform/SystemColors.h"
-#include "platform/Twips.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/controls/Twips.h"
 
 Form5::Form5()
 {

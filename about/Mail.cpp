@@ -1,6 +1,6 @@
 #include "about/Mail.h"
 
-#include "platform/Shell.h"
+#include "platform/session/Shell.h"
 
 #include <QUrl>
 

@@ -1,5 +1,5 @@
-#include "platform/Display.h"
-#include "platform/Fonts.h"
+#include "platform/session/Display.h"
+#include "platform/controls/Fonts.h"
 #include "printing/PreviewWarmUp.h"
 #include "program_icon/ProgramIcon.h"
 #include "startup/Langue.h"

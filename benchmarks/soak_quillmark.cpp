@@ -7,8 +7,8 @@
 // actions; --pixmap-cache-kib sets its limit, to tell its growth from the program's.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/CommonDialog.h"
-#include "platform/Printer.h"
+#include "platform/print/CommonDialog.h"
+#include "platform/print/Printer.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QAction>

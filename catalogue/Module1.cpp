@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueTexts.h"
 #include "catalogue/Layout.h"
 #include "platform/RuntimeError.h"
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 namespace Module1 {
 

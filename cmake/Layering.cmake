@@ -23,7 +23,10 @@ set(_layering_cases
   "folder_missing_from_the_graph|unlisted_folder|stray/Stray.cpp: folder stray/ has no line in the README's layers block"
   "use_through_a_middle_layer|transitive|"
   "folders_using_each_other|cycle|README.md: a and b use each other"
-  "build_folder_inside_the_checkout|build_folder|")
+  "build_folder_inside_the_checkout|build_folder|"
+  "wrong_way_include_between_sub_folders|sub_wrong_way|base/two/Two.cpp: includes \"base/one/One.h\", but base/two/ may not use base/one/"
+  "sub_folder_missing_from_the_graph|sub_unlisted|base/three/Three.cpp: folder base/three/ has no line in the README's layers block"
+  "sub_folders_and_a_test_helper_layer|sub_sound|")
 foreach(_case IN LISTS _layering_cases)
   string(REPLACE "|" ";" _case "${_case}")
   list(GET _case 0 _name)

@@ -1,8 +1,8 @@
 // Arbitrary bytes as lang.dat, read by LireLangue, against the plain reading rules: the
 // whole first line held in memory, then CInt. Any difference aborts, and so does a
 // change to the file, which reading must never make.
-#include "platform/App.h"
-#include "platform/Conversion.h"
+#include "platform/files/App.h"
+#include "platform/files/Conversion.h"
 #include "platform/RuntimeError.h"
 #include "startup/PreferenceFile.h"
 

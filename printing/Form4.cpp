@@ -2,13 +2,13 @@
 
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
-#include "platform/CommonDialog.h"
-#include "platform/Fonts.h"
-#include "platform/FormKeys.h"
-#include "platform/Named.h"
-#include "platform/Placement.h"
-#include "platform/RichTextBox.h"
-#include "platform/Twips.h"
+#include "platform/print/CommonDialog.h"
+#include "platform/controls/Fonts.h"
+#include "platform/controls/FormKeys.h"
+#include "platform/controls/Named.h"
+#include "platform/controls/Placement.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/Twips.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "platform/RichTextBox.h"
+#include "platform/controls/RichTextBox.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

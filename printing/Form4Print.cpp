@@ -2,11 +2,11 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "platform/CommonDialog.h"
-#include "platform/Printer.h"
-#include "platform/RichTextBox.h"
+#include "platform/print/CommonDialog.h"
+#include "platform/print/Printer.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/RuntimeError.h"
-#include "platform/SystemReason.h"
+#include "catalogue/SystemReason.h"
 
 #include <QMessageBox>
 
@@ -47,7 +47,7 @@ QString Raison(const RuntimeError& error, bool francais)
         return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
                         : QStringLiteral("the printer or the disk refused the document");
     default:
-        return platform::SystemReason(error, francais);
+        return SystemReason(error, francais);
     }
 }
 

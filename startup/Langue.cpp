@@ -3,14 +3,14 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
-#include "platform/Fonts.h"
-#include "platform/Named.h"
-#include "platform/Placement.h"
-#include "platform/Label.h"
+#include "platform/controls/Fonts.h"
+#include "platform/controls/Named.h"
+#include "platform/controls/Placement.h"
+#include "platform/controls/Label.h"
 #include "platform/RuntimeError.h"
-#include "platform/SystemReason.h"
-#include "platform/SystemColors.h"
-#include "platform/Twips.h"
+#include "catalogue/SystemReason.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/controls/Twips.h"
 #include "startup/PreferenceFile.h"
 
 #include <QCheckBox>
@@ -100,7 +100,7 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
     // Every failure of a file carries its errno, which the platform words in the language.
-    const QString reason = platform::SystemReason(error, langue == 1);
+    const QString reason = SystemReason(error, langue == 1);
     return langue == 1
         ? QString::fromUtf8("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
         : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);

@@ -1,10 +1,10 @@
 #include "startup/PreferenceFile.h"
 
-#include "platform/App.h"
-#include "platform/Conversion.h"
-#include "platform/FileAttributes.h"
+#include "platform/files/App.h"
+#include "platform/files/Conversion.h"
+#include "platform/files/FileAttributes.h"
 #include "platform/RuntimeError.h"
-#include "platform/SequentialFile.h"
+#include "platform/files/SequentialFile.h"
 
 #include <QDir>
 

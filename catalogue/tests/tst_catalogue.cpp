@@ -1,7 +1,7 @@
 #include "catalogue/Layout.h"
 #include "catalogue/Module1.h"
 #include "platform/RuntimeError.h"
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/testing/LanguageRows.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The Print menu of the main window: the preview it opens and the language it composes.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/RichTextBox.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The main window on a real X server: what a user's session shows on the console.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/testing/ConsoleMessages.h"
 #include "platform/testing/LanguageRows.h"
 

@@ -1,8 +1,8 @@
 // The Print command against a real print server (a private cupsd) and the real Print
 // dialog, answered as a user would through its own widgets.
 #include "catalogue/Module1.h"
-#include "platform/Printer.h"
-#include "platform/RichTextBox.h"
+#include "platform/print/Printer.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 #include "platform/testing/PrintServer.h"

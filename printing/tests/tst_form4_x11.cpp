@@ -1,8 +1,8 @@
 // The print preview on a real X server: what a user's session shows on the console
 // while reading, selecting, printing through the real Print dialog and closing.
 #include "catalogue/Module1.h"
-#include "platform/Printer.h"
-#include "platform/RichTextBox.h"
+#include "platform/print/Printer.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"

@@ -1,7 +1,7 @@
 // An installed program keeps lang.dat in the user's settings folder, never in its
 // prefix: the chooser's whole road with a program folder laid out as an installed bin.
 #include "catalogue/Module1.h"
-#include "platform/App.h"
+#include "platform/files/App.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TopLevels.h"
 #include "platform/testing/Unprivileged.h"

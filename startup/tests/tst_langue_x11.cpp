@@ -1,7 +1,7 @@
 // The start-up on a real X server: what a user's session shows on the console, and
 // what the window system is asked to draw.
 #include "catalogue/Module1.h"
-#include "platform/App.h"
+#include "platform/files/App.h"
 #include "startup/Langue.h"
 #include "platform/testing/ConsoleMessages.h"
 #include "platform/testing/TopLevels.h"

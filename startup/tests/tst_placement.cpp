@@ -5,7 +5,7 @@
 #include "about/Form5.h"
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/App.h"
+#include "platform/files/App.h"
 #include "printing/Form4.h"
 #include "startup/Langue.h"
 

@@ -1,4 +1,4 @@
-#include "platform/App.h"
+#include "platform/files/App.h"
 #include "platform/RuntimeError.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/PreferenceFile.h"

@@ -1,0 +1,2 @@
+#include "base/two/Two.h"
+#include "base/Root.h"

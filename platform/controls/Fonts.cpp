@@ -1,0 +1,78 @@
+#include "platform/controls/Fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+#include <dlfcn.h>
+
+namespace platform {
+
+QString InstalledFace(const QString& face)
+{
+    static QHash<QString, QString> resolved;
+    const auto found = resolved.constFind(face);
+    if (found != resolved.constEnd())
+        return *found;
+
+    // The installed families, not hasFamily(): that asks fontconfig to resolve aliases,
+    // which costs more than the rest of the start-up together.
+    const QStringList installed = QFontDatabase::families();
+    QString result = face;
+    if (!installed.contains(face, Qt::CaseInsensitive)) {
+        const QString twin = QStringLiteral("Liberation Sans");
+        result = installed.contains(twin, Qt::CaseInsensitive)
+            ? twin
+            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }
+    resolved.insert(face, result);
+    return result;
+}
+
+QFont Font(const QString& face, qreal points, bool bold, bool underline)
+{
+    const QString installed = InstalledFace(face);
+    QFont font(installed);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    // Liberation Sans runs about 3% wider than MS Sans Serif, which the windows were
+    // laid out with; narrowing it by as much keeps every fixed caption within its
+    // control. Stated for every face, never inherited: Arial's twin keeps Arial's widths.
+    const bool narrowed = face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0
+                          && installed.compare(face, Qt::CaseInsensitive) != 0;
+    font.setStretch(narrowed ? 97 : int(QFont::Unstretched));
+    return font;
+}
+
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    // The library Qt's font database reads through, already loaded with Qt: looked up at
+    // run time, it costs no build dependency. Its loading is safe from any thread, and
+    // Qt's own call later finds it done.
+    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using Init = int (*)();
+    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
+    if (init)
+        m_thread = std::thread([init] { init(); });
+    ::dlclose(library); // still loaded: Qt holds it
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    Wait();
+}
+
+void FontConfigurationLoad::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QFont DefaultWindowFont()
+{
+    return Font(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+} // namespace platform

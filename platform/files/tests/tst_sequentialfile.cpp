@@ -1,0 +1,601 @@
+#include "platform/RuntimeError.h"
+#include "platform/files/SequentialFile.h"
+#include "platform/testing/Unprivileged.h"
+#include "platform/testing/FileBytes.h"
+#include "platform/testing/FullDisk.h"
+#include "platform/testing/RaisedError.h"
+#include "platform/files/Conversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+
+using platform::InputFile;
+using platform::OutputFile;
+using platform::RuntimeError;
+
+using platform::testing::Bytes;
+using platform::testing::Entries;
+using platform::testing::ErrorOf;
+using platform::testing::FailureOf;
+using platform::testing::Missing;
+using platform::testing::Put;
+using platform::testing::SmallDisk;
+
+namespace {
+
+struct Owner {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    bool operator==(const Owner& o) const { return uid == o.uid && gid == o.gid && mode == o.mode; }
+};
+
+Owner OwnerOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_uid, status.st_gid, mode_t(status.st_mode & 07777)};
+}
+
+char* toString(const Owner& o)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1:%2 %3").arg(o.uid).arg(o.gid).arg(o.mode, 4, 8, QLatin1Char('0'))));
+}
+
+// Bytes the process has read so far, as the kernel counts them.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+void Write(const QString& path, qint16 value)
+{
+    OutputFile file(path);
+    file.Print(value);
+    file.Close();
+}
+
+} // namespace
+
+class TestSequentialFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineInput_data();
+    void lineInput();
+    void openForInput_failures_data();
+    void openForInput_failures();
+    void openForInput_unreadableFile();
+    void openForInput_onlyRegularFilesAndNeverWaits_data();
+    void openForInput_onlyRegularFilesAndNeverWaits();
+    void lineInputToReader_data();
+    void lineInputToReader();
+    void lineInputToReader_stopsEarlyInAHugeFile();
+
+    void print_data();
+    void print();
+    void output_replacesAWholeLongerFile();
+    void output_notClosed_leavesTheOldFileWhole_data();
+    void output_notClosed_leavesTheOldFileWhole();
+    void output_failures_data();
+    void output_failures();
+    void output_deniedByPermissions_data();
+    void output_deniedByPermissions();
+    void output_newFileIsReadableByOthers();
+    void output_closedFolder_writableFileRewrittenInPlace_data();
+    void output_closedFolder_writableFileRewrittenInPlace();
+    void output_keepsOwnerGroupAndMode_data();
+    void output_keepsOwnerGroupAndMode();
+    void output_readOnlyModeRefusedToEveryone();
+    void output_systemFailuresKeepTheOldFile_data();
+    void output_systemFailuresKeepTheOldFile();
+    void output_removesLeftoversOfAnEarlierRun();
+    void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
+    void output_followsALink();
+};
+
+void TestSequentialFile::lineInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines"); // then InputPastEndOfFile
+
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("no line break") << QByteArray(" 1 ") << QStringList{" 1 "};
+    QTest::newRow("CR LF") << QByteArray(" 1 \r\n 2 \r\n") << QStringList{" 1 ", " 2 "};
+    QTest::newRow("lone CR") << QByteArray("1\r2") << QStringList{"1", "2"};
+    QTest::newRow("lone LF") << QByteArray("1\n2\n") << QStringList{"1", "2"};
+    QTest::newRow("CR CR LF") << QByteArray("1\r\r\n") << QStringList{"1", ""};
+    QTest::newRow("line break alone") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("NUL kept") << QByteArray("1\0002", 3) << QStringList{QStringLiteral("1") + QChar(0) + "2"};
+    QTest::newRow("bytes as Latin-1") << QByteArray("caf\xe9") << QStringList{QStringLiteral("caf\u00e9")};
+    QTest::newRow("long line") << QByteArray(1 << 20, ' ') + "1\r\n"
+                               << QStringList{QString(1 << 20, QLatin1Char(' ')) + "1"};
+}
+
+void TestSequentialFile::lineInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, bytes));
+
+    InputFile file(path);
+    for (const QString& line : lines)
+        QCOMPARE(file.LineInput(), line);
+    QCOMPARE(ErrorOf([&] { file.LineInput(); }), 62);
+    file.Close();
+}
+
+void TestSequentialFile::openForInput_failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing file") << "missing" << 53;
+    QTest::newRow("missing folder") << "nofolder/lang.dat" << 76;
+    QTest::newRow("a folder") << "folder" << 75;
+}
+
+void TestSequentialFile::openForInput_failures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(ErrorOf([&] { InputFile file(dir.filePath(name)); }), error);
+}
+
+void TestSequentialFile::openForInput_unreadableFile()
+{
+    if (platform::testing::RanAgainUnprivileged())
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    QCOMPARE(ErrorOf([&] { InputFile file(path); }), 75);
+}
+
+void TestSequentialFile::print_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("0") << 0 << QByteArray("\x20\x30\x20\x0d\x0a");
+    QTest::newRow("1") << 1 << QByteArray(" 1 \r\n");
+    QTest::newRow("2") << 2 << QByteArray(" 2 \r\n");
+    QTest::newRow("negative") << -3 << QByteArray("-3 \r\n");
+    QTest::newRow("largest") << 32767 << QByteArray(" 32767 \r\n");
+    QTest::newRow("smallest") << -32768 << QByteArray("-32768 \r\n");
+}
+
+void TestSequentialFile::print()
+{
+    QFETCH(int, value);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    Write(path, qint16(value));
+    QCOMPARE(Bytes(path), bytes);
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_replacesAWholeLongerFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, "a much longer text\r\nover two lines\r\n"));
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_notClosed_leavesTheOldFileWhole_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("no file before") << false;
+}
+
+void TestSequentialFile::output_notClosed_leavesTheOldFileWhole()
+{
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    if (existing)
+        QVERIFY(Put(path, " 1 \r\n"));
+    {
+        OutputFile file(path);
+        file.Print(2);
+        // Dropped here, as when an error cuts the routine short.
+    }
+    if (existing) {
+        QCOMPARE(Bytes(path), QByteArray(" 1 \r\n"));
+        QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+    } else {
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+}
+
+void TestSequentialFile::output_failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing folder") << "nofolder/lang.dat" << 76;
+    QTest::newRow("a folder of that name") << "lang.dat" << 75;
+}
+
+void TestSequentialFile::output_failures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lang.dat")));
+    QCOMPARE(ErrorOf([&] { Write(dir.filePath(name), 1); }), error);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("lang.dat"))).isDir());
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_deniedByPermissions_data()
+{
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("read-only file") << true << false << true;
+    QTest::newRow("read-only file, folder not writable") << true << true << true;
+    QTest::newRow("folder not writable, no file") << false << true << false;
+}
+
+void TestSequentialFile::output_deniedByPermissions()
+{
+    if (platform::testing::RanAgainUnprivileged())
+        return;
+    QFETCH(bool, readOnlyFile);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("program")));
+    const QString path = folder + QStringLiteral("/lang.dat");
+    if (existing)
+        QVERIFY(Put(path, " 1 \r\n"));
+    if (readOnlyFile)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    QCOMPARE(ErrorOf([&] { Write(path, 2); }), 75);
+    QCOMPARE(Entries(folder), existing ? QStringList{"lang.dat"} : QStringList());
+    if (existing)
+        QCOMPARE(Bytes(path), QByteArray(" 1 \r\n"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestSequentialFile::output_newFileIsReadableByOthers()
+{
+    // The file is a plain setting, not a secret: it gets the usual permissions.
+    const mode_t previous = ::umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    Write(path, 0);
+    ::umask(previous);
+    QVERIFY(QFileInfo(path).permissions().testFlag(QFile::ReadOther));
+}
+
+void TestSequentialFile::openForInput_onlyRegularFilesAndNeverWaits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error"); // 0: the file opens and reads " 1 "
+    QTest::newRow("named pipe without a writer") << "fifo" << 75;
+    QTest::newRow("socket") << "socket" << 75;
+    QTest::newRow("link to a device") << "device" << 75;
+    QTest::newRow("link to a regular file") << "link" << 0;
+}
+
+void TestSequentialFile::openForInput_onlyRegularFilesAndNeverWaits()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    const QByteArray native = QFile::encodeName(path);
+    int listener = -1;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    } else if (kind == QLatin1String("socket")) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QVERIFY(Put(dir.filePath(QStringLiteral("real.dat")), " 1 \r\n"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.dat")), path));
+    }
+    // A blocking open of the pipe would hang here, and the test with it.
+    const auto failure = FailureOf([&] {
+        InputFile file(path);
+        QCOMPARE(file.LineInput(), QStringLiteral(" 1 "));
+    });
+    if (listener >= 0)
+        ::close(listener);
+    QCOMPARE(failure.first, error);
+    if (error)
+        QVERIFY(failure.second != 0);
+}
+
+void TestSequentialFile::lineInputToReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("value"); // when error is 0
+    QTest::addColumn<int>("error");
+    QTest::newRow("printed 1") << QByteArray(" 1 \r\n 2 \r\n") << 1 << 0;
+    QTest::newRow("lone CR ends the line") << QByteArray("2\r1") << 2 << 0;
+    QTest::newRow("lone LF ends the line") << QByteArray("-3\nabc") << -3 << 0;
+    QTest::newRow("no line break") << QByteArray("  7") << 7 << 0;
+    QTest::newRow("line longer than one read") << QByteArray(10000, ' ') + "5" + QByteArray(10000, ' ') << 5 << 0;
+    QTest::newRow("zeros in front over several reads") << QByteArray(10000, '0') + "12\r\n" << 12 << 0;
+    QTest::newRow("empty file") << QByteArray() << 0 << 62;
+    QTest::newRow("empty first line") << QByteArray("\r\n1") << 0 << 13;
+    QTest::newRow("Latin-1 letter") << QByteArray("1\xe9") << 0 << 13;
+    QTest::newRow("too many digits") << QByteArray("123456\r\n") << 0 << 6;
+}
+
+void TestSequentialFile::lineInputToReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, value);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, bytes));
+    int got = 0;
+    const int raised = ErrorOf([&] {
+        InputFile file(path);
+        platform::CIntReader reader;
+        file.LineInput(reader);
+        file.Close();
+        got = reader.Value();
+    });
+    QCOMPARE(raised, error);
+    if (!error)
+        QCOMPARE(got, value);
+}
+
+void TestSequentialFile::lineInputToReader_stopsEarlyInAHugeFile()
+{
+    // 1 GiB, mostly a hole: digits first, so the outcome is known after six of them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, QByteArray(1 << 20, '9')));
+    QVERIFY(QFile::resize(path, qint64(1) << 30));
+    const qint64 before = BytesRead();
+    QVERIFY(before >= 0);
+    const int raised = ErrorOf([&] {
+        InputFile file(path);
+        platform::CIntReader reader;
+        file.LineInput(reader);
+        file.Close();
+        reader.Value();
+    });
+    QCOMPARE(raised, int(RuntimeError::Overflow));
+    const qint64 read = BytesRead() - before;
+    QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
+}
+
+void TestSequentialFile::output_closedFolder_writableFileRewrittenInPlace_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("longer old text") << QByteArray("a much longer text\r\nover two lines\r\n");
+    QTest::newRow("shorter old text") << QByteArray("1");
+    QTest::newRow("empty old file") << QByteArray();
+}
+
+void TestSequentialFile::output_closedFolder_writableFileRewrittenInPlace()
+{
+    if (platform::testing::RanAgainUnprivileged())
+        return;
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("program")));
+    const QString path = folder + QStringLiteral("/lang.dat");
+    QVERIFY(Put(path, before));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther));
+    const Owner owner = OwnerOf(path);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(OwnerOf(path), owner);
+    QCOMPARE(Entries(folder), QStringList{"lang.dat"});
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestSequentialFile::output_keepsOwnerGroupAndMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherUser"); // owned by nobody/nogroup, rewritten by root
+    QTest::newRow("0600") << 0600 << false;
+    QTest::newRow("0640") << 0640 << false;
+    QTest::newRow("0604") << 0604 << false;
+    QTest::newRow("0666") << 0666 << false;
+    QTest::newRow("another user's 0644") << 0644 << true;
+    QTest::newRow("another user's 0600") << 0600 << true;
+    QTest::newRow("group-writable only") << 0464 << true;
+}
+
+void TestSequentialFile::output_keepsOwnerGroupAndMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherUser);
+    if (otherUser && !platform::testing::Privileged())
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    const QByteArray native = QFile::encodeName(path);
+    if (otherUser)
+        QCOMPARE(::chown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
+    QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+    const Owner owner = OwnerOf(path);
+
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(OwnerOf(path), owner);
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_readOnlyModeRefusedToEveryone()
+{
+    // Run as whoever runs the suite: root too must be refused.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QCOMPARE(FailureOf([&] { Write(path, 2); }), qMakePair(75, EACCES));
+    QCOMPARE(Bytes(path), QByteArray(" 1 \r\n"));
+    QCOMPARE(OwnerOf(path).mode, mode_t(0444));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_systemFailuresKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("disk"); // "limit": file-size limit 0; "full", "read-only": a small tmpfs
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("file-size limit, old file") << "limit" << QByteArray(" 1 \r\n") << EFBIG;
+    QTest::newRow("file-size limit, no file") << "limit" << Missing << EFBIG;
+    QTest::newRow("full disk, old file") << "full" << QByteArray(" 1 \r\n") << ENOSPC;
+    QTest::newRow("full disk, no file") << "full" << Missing << ENOSPC;
+    QTest::newRow("read-only file system, old file") << "read-only" << QByteArray(" 1 \r\n") << EROFS;
+    QTest::newRow("read-only file system, no file") << "read-only" << Missing << EROFS;
+}
+
+void TestSequentialFile::output_systemFailuresKeepTheOldFile()
+{
+    QFETCH(QString, disk);
+    QFETCH(QByteArray, before);
+    QFETCH(int, systemError);
+    QTemporaryDir scratch;
+    std::optional<SmallDisk> small;
+    QString folder = scratch.path();
+    if (disk != QLatin1String("limit")) {
+        if (!platform::testing::Privileged())
+            QSKIP("mounting a small file system needs root");
+        small.emplace();
+        QVERIFY2(small->Ready(), "cannot mount a tmpfs");
+        folder = small->Path();
+    }
+    const QString path = folder + QStringLiteral("/lang.dat");
+    if (before != Missing)
+        QVERIFY(Put(path, before));
+    QStringList entries = Entries(folder);
+    if (disk == QLatin1String("full")) {
+        QVERIFY(small->Fill());
+        entries = Entries(folder);
+    } else if (disk == QLatin1String("read-only")) {
+        QVERIFY(small->MakeReadOnly());
+    }
+
+    QPair<int, int> failure;
+    if (disk == QLatin1String("limit")) {
+        const auto child = platform::testing::InChildWithoutFileSpace([&] { Write(path, 2); });
+        failure = {child.number, child.systemError};
+    } else {
+        failure = FailureOf([&] { Write(path, 2); });
+    }
+    QCOMPARE(failure, qMakePair(75, systemError));
+    QCOMPARE(Bytes(path), before);
+    QCOMPARE(Entries(folder), entries);
+}
+
+void TestSequentialFile::output_removesLeftoversOfAnEarlierRun()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    // Ours: the file's name, ".write-" and six letters or digits. Nothing else goes.
+    for (const char* name : {"lang.dat.write-Ab3xYz", "lang.dat.write-000000"})
+        QVERIFY(Put(dir.filePath(QString::fromLatin1(name)), " 2"));
+    const QStringList kept{"lang.dat.write-keep", "lang.dat.write-Ab3xYz7", "other.dat.write-Ab3xYz",
+                           "lang.dat.write-Ab.xYz"};
+    for (const QString& name : kept)
+        QVERIFY(Put(dir.filePath(name), "user's"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lang.dat.write-folder")));
+
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QStringList expected = kept;
+    expected << "lang.dat" << "lang.dat.write-folder";
+    expected.sort();
+    QCOMPARE(Entries(dir.path()), expected);
+}
+
+void TestSequentialFile::output_killedWhileWriting_wholeFileAndLeftoversGoNextTime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    Write(path, 1);
+    const QList<QByteArray> whole{" 1 \r\n", " 2 \r\n"};
+    for (int round = 0; round < 40; ++round) {
+        std::fflush(nullptr);
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    Write(path, qint16(1 + i % 2));
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(500 + 300 * round));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        QVERIFY2(whole.contains(Bytes(path)), qPrintable(QString::fromLatin1(Bytes(path).toHex())));
+    }
+    // Whatever the kills left beside it goes with the next write.
+    Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_followsALink()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.dat"));
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(real, " 1 \r\n"));
+    QVERIFY(QFile::link(real, path));
+    Write(path, 2);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(Bytes(real), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), (QStringList{"lang.dat", "real.dat"}));
+}
+
+QTEST_GUILESS_MAIN(TestSequentialFile)
+#include "tst_sequentialfile.moc"
