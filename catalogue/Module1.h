@@ -40,6 +40,14 @@ extern TextArray TabDescription; // description of a node
 extern QString InfoGenerale;     // general information of the active language
 extern qint16 LangueActive;      // 0 none chosen yet, 1 French, anything else English
 
+// Of a window's two caption tables, the one of `langue` (the active language unless
+// given): French for 1, English for anything else, as every language test reads.
+template <typename Captions>
+const Captions& SelonLangue(const Captions& french, const Captions& english, qint16 langue = LangueActive)
+{
+    return langue == 1 ? french : english;
+}
+
 // Fill every written cell and InfoGenerale with the texts of one language.
 void RemplirTextesFR();
 void RemplirTextesEN();

@@ -4,26 +4,41 @@
 
 #include <cerrno>
 
-QString SystemReason(const platform::RuntimeError& error, bool french)
+namespace {
+
+struct ReasonWords {
+    int error;
+    const char* french;
+    const char* english;
+    ReasonOf where;
+};
+
+const ReasonWords Reasons[] = {
+    {EACCES, "accès refusé", "permission denied", ReasonOf::File},
+    {EPERM, "accès refusé", "permission denied", ReasonOf::File},
+    {EROFS, "le disque est en lecture seule", "the disk is read-only", ReasonOf::File},
+    {EISDIR, "un dossier porte ce nom", "a folder of that name is in the way", ReasonOf::File},
+    {ENOSPC, "le disque est plein", "no space left on the disk", ReasonOf::File},
+    {EDQUOT, "le disque est plein", "no space left on the disk", ReasonOf::File},
+    {EFBIG, "le fichier dépasse la taille permise", "the file is larger than allowed", ReasonOf::File},
+    {ENOENT, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
+    {ENOTDIR, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
+    {ENODEV, "aucune imprimante n'est choisie", "no printer is chosen", ReasonOf::Printing},
+    {ECONNREFUSED, "l'imprimante a refusé le document", "the printer refused the document", ReasonOf::Printing},
+    {EIO, "l'imprimante ou le disque a refusé le document", "the printer or the disk refused the document",
+     ReasonOf::Printing},
+};
+
+} // namespace
+
+QString SystemReason(const platform::RuntimeError& error, qint16 langue, ReasonOf where)
 {
-    switch (error.SystemError()) {
-    case EACCES:
-    case EPERM:
-        return french ? QStringLiteral("accès refusé") : QStringLiteral("permission denied");
-    case EROFS:
-        return french ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
-    case EISDIR:
-        return french ? QStringLiteral("un dossier porte ce nom") : QStringLiteral("a folder of that name is in the way");
-    case ENOSPC:
-    case EDQUOT:
-        return french ? QStringLiteral("le disque est plein") : QStringLiteral("no space left on the disk");
-    case EFBIG:
-        return french ? QStringLiteral("le fichier dépasse la taille permise")
-                      : QStringLiteral("the file is larger than allowed");
-    case ENOENT:
-    case ENOTDIR:
-        return french ? QStringLiteral("le dossier n'existe pas") : QStringLiteral("the folder does not exist");
-    default:
-        return error.Detail().isEmpty() ? error.Description() : error.Detail();
+    for (const ReasonWords& reason : Reasons) {
+        if (reason.error != error.SystemError())
+            continue;
+        // A file's reasons hold for the printer too: it may print to a file.
+        if (reason.where == ReasonOf::File || reason.where == where)
+            return QString::fromUtf8(langue == 1 ? reason.french : reason.english);
     }
+    return error.Detail().isEmpty() ? error.Description() : error.Detail();
 }

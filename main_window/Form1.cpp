@@ -29,6 +29,24 @@ using platform::TwipsToPixels;
 
 namespace {
 
+// What TraduireInterface sets, in each language.
+struct Form1Captions {
+    const char* mnuFichier;
+    const char* mnuQuitter;
+    const char* mnulangue;
+    const char* mnuimpression;
+    const char* mnuApropos;
+    const char* Label2;
+    const char* TreeView1; // the name a screen reader says
+    const char* copier;    // the code and example fields' context menu
+    const char* toutSelectionner;
+};
+
+const Form1Captions CaptionsFR{"&Fichier", "&Quitter", "&Langue", "&Imprimer...", "&A Propos...",
+                               "Exemple", "Codes de triche", "&Copier", "Tout &sélectionner"};
+const Form1Captions CaptionsEN{"&File", "&Quit", "&Language", "&Print...", "&About...",
+                               "Example", "Cheat codes", "&Copy", "Select &All"};
+
 platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {
     auto* field = Named(new platform::Label(parent), name);
@@ -190,17 +208,17 @@ void Form1::RemplirEtConstruire()
 
 void Form1::TraduireInterface()
 {
-    const bool french = LangueActive == 1;
-    mnuFichier->setTitle(french ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
-    mnuQuitter->setText(french ? QStringLiteral("&Quitter") : QStringLiteral("&Quit"));
-    mnulangue->setTitle(french ? QStringLiteral("&Langue") : QStringLiteral("&Language"));
-    mnuimpression->setText(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."));
-    mnuApropos->setText(french ? QStringLiteral("&A Propos...") : QStringLiteral("&About..."));
-    Label2->setCaption(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
-    TreeView1->setAccessibleName(french ? QStringLiteral("Codes de triche") : QStringLiteral("Cheat codes"));
+    const Form1Captions& captions = SelonLangue(CaptionsFR, CaptionsEN);
+    mnuFichier->setTitle(QString::fromUtf8(captions.mnuFichier));
+    mnuQuitter->setText(QString::fromUtf8(captions.mnuQuitter));
+    mnulangue->setTitle(QString::fromUtf8(captions.mnulangue));
+    mnuimpression->setText(QString::fromUtf8(captions.mnuimpression));
+    mnuApropos->setText(QString::fromUtf8(captions.mnuApropos));
+    Label2->setCaption(QString::fromUtf8(captions.Label2));
+    TreeView1->setAccessibleName(QString::fromUtf8(captions.TreeView1));
     for (platform::Label* field : {LblMessage, LblExemple})
-        field->setMenuCaptions(french ? QStringLiteral("&Copier") : QStringLiteral("&Copy"),
-                               french ? QString::fromUtf8("Tout &sélectionner") : QStringLiteral("Select &All"));
+        field->setMenuCaptions(QString::fromUtf8(captions.copier), QString::fromUtf8(captions.toutSelectionner));
+    const bool french = LangueActive == 1;
     mnufrancais->setChecked(french);
     mnuenglish->setChecked(!french);
 }

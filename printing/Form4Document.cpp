@@ -2,6 +2,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
+#include "printing/Form4Captions.h"
 #include "platform/controls/RichTextBox.h"
 
 #include <QCoreApplication>
@@ -19,15 +20,10 @@ const QString CrLf = QStringLiteral("\r\n");
 
 void Form4::Form_Load()
 {
-    if (LangueActive == 1) {
-        Command1->setText(QStringLiteral("&Imprimer..."));
-        Command2->setText(QStringLiteral("&Annuler"));
-        setWindowTitle(QString::fromUtf8("Aperçu avant impression..."));
-    } else {
-        Command1->setText(QStringLiteral("&Print..."));
-        Command2->setText(QStringLiteral("&Cancel"));
-        setWindowTitle(QStringLiteral("Print preview..."));
-    }
+    const Form4Captions& captions = SelonLangue(Form4FR, Form4EN);
+    Command1->setText(QString::fromUtf8(captions.Command1));
+    Command2->setText(QString::fromUtf8(captions.Command2));
+    setWindowTitle(QString::fromUtf8(captions.title));
 
     // Laid out once, when the composition is done, instead of after every insertion.
     RichTextBox1->document()->setLayoutEnabled(false);

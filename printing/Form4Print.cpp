@@ -2,6 +2,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
+#include "printing/Form4Captions.h"
 #include "platform/print/CommonDialog.h"
 #include "platform/print/Printer.h"
 #include "platform/controls/RichTextBox.h"
@@ -10,7 +11,6 @@
 
 #include <QMessageBox>
 
-#include <cerrno>
 #include <optional>
 
 using platform::CommonDialog;
@@ -30,24 +30,6 @@ void Etape(std::optional<RuntimeError>& echec, Step&& step)
             throw;
         if (!echec)
             echec = error;
-    }
-}
-
-// The reason in the user's language: the printer's own failures here, the rest as the
-// system words them.
-QString Raison(const RuntimeError& error, bool francais)
-{
-    switch (error.SystemError()) {
-    case ENODEV:
-        return francais ? QStringLiteral("aucune imprimante n'est choisie") : QStringLiteral("no printer is chosen");
-    case ECONNREFUSED:
-        return francais ? QStringLiteral("l'imprimante a refusé le document")
-                        : QStringLiteral("the printer refused the document");
-    case EIO:
-        return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
-                        : QStringLiteral("the printer or the disk refused the document");
-    default:
-        return SystemReason(error, francais);
     }
 }
 
@@ -78,11 +60,10 @@ void Form4::Command1_Click()
     if (!echec)
         return;
     // A document that never reached the printer or the file must not look printed.
-    const bool francais = Module1::LangueActive == 1;
-    QMessageBox box(QMessageBox::Warning, francais ? QStringLiteral("Impression") : QStringLiteral("Print"),
-                    (francais ? QStringLiteral("Le document n'a pas pu être imprimé : %1.")
-                              : QStringLiteral("The document could not be printed: %1."))
-                        .arg(Raison(*echec, francais)),
+    const Form4Captions& captions = Module1::SelonLangue(Form4FR, Form4EN);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(captions.echecTitre),
+                    QString::fromUtf8(captions.echecMessage)
+                        .arg(SystemReason(*echec, Module1::LangueActive, ReasonOf::Printing)),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErreurImpression"));
     box.exec();

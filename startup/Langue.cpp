@@ -30,6 +30,15 @@ using platform::TwipsToPixels;
 
 namespace {
 
+// The chooser's own captions are in both languages at once; what it says after the
+// choice is in the language chosen.
+struct LangueCaptions {
+    const char* avertissement; // the language could not be stored: %1 the file, %2 the reason
+};
+
+const LangueCaptions CaptionsFR{"La langue n'a pas pu être mémorisée dans le fichier %1 (%2)."};
+const LangueCaptions CaptionsEN{"The language could not be remembered in the file %1 (%2)."};
+
 platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
 {
     auto* label = Named(new platform::Label(parent), name);
@@ -99,11 +108,9 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 
 QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
-    // Every failure of a file carries its errno, which the platform words in the language.
-    const QString reason = SystemReason(error, langue == 1);
-    return langue == 1
-        ? QString::fromUtf8("La langue n'a pas pu être mémorisée dans le fichier %1 (%2).").arg(path, reason)
-        : QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason);
+    // Every failure of a file carries its errno, which the program words in the language.
+    const LangueCaptions& captions = SelonLangue(CaptionsFR, CaptionsEN, langue);
+    return QString::fromUtf8(captions.avertissement).arg(path, SystemReason(error, langue));
 }
 
 Langue::Langue(QWidget* parent) : QWidget(parent)
