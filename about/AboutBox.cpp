@@ -47,10 +47,7 @@ short ShiftState(Qt::KeyboardModifiers modifiers)
 
 platform::Label* BoxLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
 {
-    auto* label = new platform::Label(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setCaption(caption);
-    label->setAlignment(alignment | Qt::AlignTop);
+    auto* label = platform::NewLabel(parent, name, caption, alignment);
     platform::SetBackColor(label, LightBlue);
     return label;
 }

@@ -1,6 +1,6 @@
 #include "about/FixedDialog.h"
 
-#include "platform/controls/Fonts.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/FormKeys.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Twips.h"
@@ -10,11 +10,10 @@ using platform::TwipsToPixels;
 
 FixedDialog::FixedDialog() : QDialog(nullptr)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     // A dialog window without an owner: the desktop keeps it out of the task bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFont(platform::DefaultWindowFont());
+    platform::SetUpForm(this, nullptr,
+                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowCloseButtonHint);
 }
 
 void FixedDialog::PlaceClientArea(int left, int top, int width, int height)

@@ -5,6 +5,7 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "platform/controls/Fonts.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Label.h"
@@ -49,10 +50,9 @@ const Form1Captions CaptionsEN{"&File", "&Quit", "&Language", "&Print...", "&Abo
 
 platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {
-    auto* field = Named(new platform::Label(parent), name);
+    auto* field = platform::NewLabel(parent, name, QString(), Qt::AlignHCenter);
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
     field->setLineWidth(1);
-    field->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     field->setFont(font);
     // The user may select a code or an example and copy it into the game, while the
     // tree keeps the keyboard.
@@ -65,13 +65,11 @@ platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    platform::SetUpForm(this, "Form1",
+                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                        ProgramIcon());
     setWindowTitle(QStringLiteral("Quillmark v0.1 - By Dorvan"));
-    setWindowIcon(ProgramIcon());
-    setFont(platform::DefaultWindowFont());
 
     CreateMenus();
     CreateControls();
@@ -123,18 +121,14 @@ void Form1::CreateControls()
     LblExemple = FieldLabel(Frame1, "LblExemple", platform::Font(QStringLiteral("Arial"), 9.75));
     Place(LblExemple, 1200, 1080, 3015, 375);
 
-    Label1 = Named(new platform::Label(Frame1), "Label1");
-    Label1->setCaption(QStringLiteral("Code"));
+    Label1 = platform::NewLabel(Frame1, "Label1", QStringLiteral("Code"));
     Place(Label1, 240, 600, 735, 255);
-    Label2 = Named(new platform::Label(Frame1), "Label2");
-    Label2->setCaption(QStringLiteral("Exemple"));
+    Label2 = platform::NewLabel(Frame1, "Label2", QStringLiteral("Exemple"));
     Place(Label2, 240, 1200, 735, 255);
-    Label3 = Named(new platform::Label(Frame1), "Label3");
-    Label3->setCaption(QStringLiteral("Description :"));
+    Label3 = platform::NewLabel(Frame1, "Label3", QStringLiteral("Description :"));
     Place(Label3, 120, 2160, 1695, 255);
 
-    Label4 = Named(new platform::Label(Frame1), "Label4");
-    Label4->setCaption(QStringLiteral("Label4"));
+    Label4 = platform::NewLabel(Frame1, "Label4", QStringLiteral("Label4"));
     Label4->setWordWrap(true);
     platform::SetSystemBackColor(Label4, platform::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);

@@ -3,7 +3,7 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "platform/print/CommonDialog.h"
-#include "platform/controls/Fonts.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/FormKeys.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
@@ -32,13 +32,11 @@ QPushButton* CommandButton(QWidget* parent, const char* name)
 
 Form4::Form4(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form4"));
-    setAttribute(Qt::WA_DeleteOnClose);
     // An ordinary window with its own task-bar button, not a dialog frame.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
-    setWindowIcon(ProgramIcon());
-    setFont(platform::DefaultWindowFont());
+    platform::SetUpForm(this, "Form4",
+                        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                            | Qt::WindowCloseButtonHint,
+                        ProgramIcon());
 
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.

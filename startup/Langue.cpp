@@ -3,7 +3,7 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
-#include "platform/controls/Fonts.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Label.h"
@@ -41,9 +41,7 @@ const LangueCaptions CaptionsEN{"The language could not be remembered in the fil
 
 platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
 {
-    auto* label = Named(new platform::Label(parent), name);
-    label->setCaption(caption);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* label = platform::NewLabel(parent, name, caption, Qt::AlignLeft);
     platform::SetSystemBackColor(label, systemColor);
     return label;
 }
@@ -115,12 +113,11 @@ QString AvertissementEchec(qint16 langue, const QString& path, const platform::R
 
 Langue::Langue(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Langue"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The icon comes with the controls, when the chooser really shows.
+    platform::SetUpForm(this, "Langue",
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
-    setFont(platform::DefaultWindowFont());
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.

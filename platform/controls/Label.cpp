@@ -70,4 +70,14 @@ void Label::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+Label* NewLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
+{
+    auto* label = new Label(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCaption(caption);
+    if (alignment)
+        label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
 } // namespace platform

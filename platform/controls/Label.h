@@ -32,6 +32,10 @@ private:
     QString m_selectAll = QStringLiteral("Select &All");
 };
 
+// A label of `parent` named `name` (its objectName) showing `caption`; with an alignment,
+// its text stands at the top of the label, so aligned.
+Label* NewLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment = {});
+
 // Text as a Qt widget shows it: CR LF (or a lone CR) becomes one line break.
 QString DisplayText(const QString& text);
 
