@@ -2,6 +2,7 @@
 #include "platform/controls/Fonts.h"
 #include "printing/PreviewWarmUp.h"
 #include "program_icon/ProgramIcon.h"
+#include "startup/CommandLine.h"
 #include "startup/Langue.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv))
+        return *status;
     // Read while the display is checked and connected to; waited for before any font.
     platform::FontConfigurationLoad fonts;
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
@@ -18,7 +21,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    // Quillmark takes no command line: the toolkit sees the program name only.
+    // The command line is answered above: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
     fonts.Wait();

@@ -57,6 +57,17 @@ if [ -f "$page" ]; then
   for want in '$XDG_CONFIG_HOME/quillmark/lang.dat' '~/.config/quillmark/lang.dat' 'beside the executable' QT_SCALE_FACTOR; do
     grep -qF -- "$want" <<<"$text" || problem "man page does not mention $want"
   done
+  # Every option the installed program's help lists has its entry in the page's OPTIONS.
+  section=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<<"$text")
+  help=$(timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/quillmark" --help) \
+    || problem "quillmark --help failed"
+  options=$(sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\) .*/\1/p' <<<"$help" | tr ',' '\n' | tr -d ' ')
+  [ -n "$options" ] || problem "quillmark --help lists no option"
+  for option in $options; do
+    # A tag line of its own, as "-h, --help".
+    grep -qE -- "^ +(-[^ ,]+, )*$option(,| |\$)" <<<"$section" \
+      || problem "man page's OPTIONS do not list $option"
+  done
 else
   problem "no man page"
 fi
