@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QTimer>
 
 using namespace Module1;
@@ -177,14 +178,14 @@ void Form1::RemplirEtConstruire()
         RemplirTextesEN();
         ConstruireArbreEN(*TreeView1, [this] { AfficherInfo(); });
     }
-    // The pane follows clicks only; a user moving through the tree with the keyboard
-    // hears each node's texts from the node itself.
-    for (int i = 1; i <= TreeView1->Nodes.Count(); ++i) {
-        const QString code = platform::DisplayText(TabCode(i));
-        const QString description = platform::DisplayText(TabDescription(i));
-        if (i > 1)
-            TreeView1->Nodes.Item(i)->setAccessibleDescription(
-                code.isEmpty() ? description : code + QLatin1Char('\n') + description);
+    // The pane follows clicks and Return only; a user moving through the tree with the
+    // arrow keys hears each node's texts from the node itself: code, example, description.
+    for (int i = 2; i <= TreeView1->Nodes.Count(); ++i) {
+        QStringList texts;
+        for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)})
+            if (!text.isEmpty())
+                texts << platform::DisplayText(text);
+        TreeView1->Nodes.Item(i)->setAccessibleDescription(texts.join(QLatin1Char('\n')));
     }
 }
 

@@ -807,16 +807,19 @@ void TestForm1::accessible_entryNodesCarryTheirTexts_data()
 {
     QTest::addColumn<int>("langue");
     QTest::addColumn<int>("index");
-    QTest::newRow("French entry") << 1 << 3;
-    QTest::newRow("English entry") << 2 << 3;
-    QTest::newRow("English entry after switch") << -2 << 12;
-    QTest::newRow("French category") << 1 << 11;
+    QTest::addColumn<QString>("example"); // as the example field shows it; empty for a category
+    QTest::newRow("French entry") << 1 << 3 << "MarbleDusk 526";
+    QTest::newRow("English entry") << 2 << 3 << "MarbleDusk 526";
+    QTest::newRow("English entry after switch") << -2 << 12 << "TravelGate human 5";
+    QTest::newRow("French last entry") << 1 << 30 << "TheCalmRemain";
+    QTest::newRow("French category") << 1 << 11 << "";
 }
 
 void TestForm1::accessible_entryNodesCarryTheirTexts()
 {
     QFETCH(int, langue);
     QFETCH(int, index);
+    QFETCH(QString, example);
     open(langue < 0 ? 1 : qint16(langue));
     if (langue < 0)
         action("mnuenglish")->trigger();
@@ -824,10 +827,11 @@ void TestForm1::accessible_entryNodesCarryTheirTexts()
     platform::Node* node = tree()->Nodes.Item(index);
     QAccessibleInterface* item = AccessibleNode(tree(), node->Text());
     QVERIFY(item);
-    const QString description = item->text(QAccessible::Description);
-    QVERIFY2(description.contains(platform::DisplayText(TabDescription(index))), qPrintable(description));
-    if (!TabCode(index).isEmpty())
-        QVERIFY2(description.startsWith(TabCode(index)), qPrintable(description));
+    // What the pane would show, in its order: code, example, description.
+    const QString description = platform::DisplayText(TabDescription(index));
+    QCOMPARE(TabExemple(index), example);
+    QCOMPARE(item->text(QAccessible::Description),
+             example.isEmpty() ? description : TabCode(index) + '\n' + example + '\n' + description);
     // Only a click refreshes the pane.
     QVERIFY(!child<Label>("Label4")->isHidden());
 }

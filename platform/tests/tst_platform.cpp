@@ -93,6 +93,12 @@ void TestPlatform::treeView_click_data()
     // Qt's own Ctrl+click would deselect the node and leave the click nothing to show.
     QTest::newRow("Ctrl+click on the node the keyboard selected") << "node,down,ctrl-other" << 2 << 3;
     QTest::newRow("press inside, release outside") << "drag-out" << 0 << 0;
+    // The keyboard shows the selected node as a click does.
+    QTest::newRow("Return on the node the keyboard selected") << "node,down,return" << 2 << 3;
+    QTest::newRow("keypad Enter on the selected node") << "node,enter" << 2 << 2;
+    QTest::newRow("Space on the selected node") << "node,down,space" << 2 << 3;
+    QTest::newRow("Return with nothing selected") << "return" << 0 << 0;
+    QTest::newRow("Ctrl+Return is no click") << "node,ctrl-return" << 1 << 2;
 }
 
 void TestPlatform::treeView_click()
@@ -126,6 +132,14 @@ void TestPlatform::treeView_click()
             QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
         else if (step == QLatin1String("down"))
             QTest::keyClick(&tree, Qt::Key_Down);
+        else if (step == QLatin1String("return"))
+            QTest::keyClick(&tree, Qt::Key_Return);
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == QLatin1String("space"))
+            QTest::keyClick(&tree, Qt::Key_Space);
+        else if (step == QLatin1String("ctrl-return"))
+            QTest::keyClick(&tree, Qt::Key_Return, Qt::ControlModifier);
         else if (step == QLatin1String("drag-out")) {
             QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(500, 500));
