@@ -12,6 +12,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/SystemColors.h"
 #include "platform/TextBox.h"
+#include "platform/ToolkitLanguage.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 #include "printing/Form4.h"
@@ -204,6 +205,8 @@ void Form1::TraduireInterface()
                                french ? QString::fromUtf8("Tout &sélectionner") : QStringLiteral("Select &All"));
     mnufrancais->setChecked(french);
     mnuenglish->setChecked(!french);
+    // Qt's own texts too: the Print dialog, the message boxes' buttons, the text box's menu.
+    platform::ToolkitLanguage::Use(french ? QStringLiteral("fr") : QString());
 }
 
 void Form1::AfficherInfo()

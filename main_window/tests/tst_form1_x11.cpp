@@ -7,9 +7,14 @@
 #include "platform/TreeView.h"
 #include "platform/testing/ConsoleMessages.h"
 #include "platform/testing/LanguageRows.h"
+#include "platform/testing/ModalPoller.h"
 #include "platform/testing/XKeys.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
@@ -41,6 +46,8 @@ private Q_SLOTS:
     void normalUse_printsNoWarnings();
     void keyboard_activationShowsWhatAClickShows_data();
     void keyboard_activationShowsWhatAClickShows();
+    void printDialog_inTheActiveLanguage_data();
+    void printDialog_inTheActiveLanguage();
 };
 
 void TestForm1X11::normalUse_printsNoWarnings_data()
@@ -113,6 +120,58 @@ void TestForm1X11::keyboard_activationShowsWhatAClickShows()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Nodes.Item(3)->Item()).center());
     QCOMPARE(PaneShown(form), byKey);
     QVERIFY(byKey.contains(QStringLiteral("LblExemple shown ") + Module1::TabExemple(3)));
+}
+
+void TestForm1X11::printDialog_inTheActiveLanguage_data()
+{
+    QTest::addColumn<QList<int>>("langues"); // at the load, then each chosen from the menu
+    // The dialog's title, its buttons' captions, the captions of the printer's name and the output file.
+    QTest::addColumn<QStringList>("texts");
+    const QStringList french{"Imprimer", "Im&primer", "Annuler", "&Options >>", "&Nom :", "&Fichier de sortie :"};
+    const QStringList english{"Print", "&Print", "Cancel", "&Options >>", "&Name:", "Output &file:"};
+    QTest::newRow("French") << QList<int>{1} << french;
+    QTest::newRow("English") << QList<int>{2} << english;
+    QTest::newRow("French, then English") << QList<int>{1, 2} << english;
+    QTest::newRow("English, then French") << QList<int>{2, 1} << french;
+}
+
+void TestForm1X11::printDialog_inTheActiveLanguage()
+{
+    QFETCH(QList<int>, langues);
+    QFETCH(QStringList, texts);
+    using platform::testing::ModalPoller;
+    Module1::LangueActive = qint16(langues.first());
+    QPointer<Form1> form = new Form1;
+    const auto closing = qScopeGuard([&] { delete form.data(); });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    for (int langue : langues.mid(1))
+        form->findChild<QAction*>(QLatin1String(langue == 1 ? "mnufrancais" : "mnuenglish"))->trigger();
+
+    QStringList shown;
+    bool dialogSeen = false;
+    ModalPoller preview(ModalPoller::Named(QStringLiteral("Form4")), [&](QWidget* form4) {
+        ModalPoller printDialog([](QWidget* d) { return qobject_cast<QPrintDialog*>(d) != nullptr; },
+                                [&](QWidget* d) {
+                                    if (!QTest::qWaitForWindowExposed(d))
+                                        qWarning("the Print dialog was never exposed");
+                                    shown << d->windowTitle();
+                                    for (QAbstractButton* b : d->findChild<QDialogButtonBox*>()->buttons())
+                                        shown << b->text();
+                                    for (const char* field : {"printers", "filename"})
+                                        for (QLabel* l : d->findChildren<QLabel*>())
+                                            if (l->buddy() && l->buddy()->objectName() == QLatin1String(field))
+                                                shown << l->text();
+                                    static_cast<QDialog*>(d)->reject();
+                                });
+        QTest::mouseClick(form4->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        dialogSeen = printDialog.Seen();
+        form4->close();
+    });
+    form->findChild<QAction*>(QStringLiteral("mnuimpression"))->trigger();
+    QVERIFY(preview.Seen());
+    QVERIFY(dialogSeen);
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(TestForm1X11)

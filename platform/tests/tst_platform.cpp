@@ -3,11 +3,13 @@
 #include "platform/Label.h"
 #include "platform/Placement.h"
 #include "platform/RuntimeError.h"
+#include "platform/ToolkitLanguage.h"
 #include "platform/TreeView.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void fitInside_movesLeastOntoTheArea();
     void display_problem_data();
     void display_problem();
+    void toolkitLanguage_useAndFallBack_data();
+    void toolkitLanguage_useAndFallBack();
 };
 
 void TestPlatform::treeView_indicesFollowInsertionAndRestartAfterClear()
@@ -327,6 +331,50 @@ void TestPlatform::fitInside_movesLeastOntoTheArea()
     const QRect fitted = platform::FitInside(frame, available);
     QCOMPARE(fitted.topLeft(), place);
     QCOMPARE(fitted.size(), frame.size());
+}
+
+void TestPlatform::toolkitLanguage_useAndFallBack_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("file"); // the qtbase_<language>.qm a folder of the test holds; "qt" for Qt's folder
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("French from Qt's folder") << "fr" << QByteArray("qt") << true << "Annuler";
+    QTest::newRow("German from Qt's folder") << "de" << QByteArray("qt") << true << "Abbrechen";
+    QTest::newRow("built-in texts") << "" << QByteArray("qt") << false << "Cancel";
+    QTest::newRow("French missing") << "fr" << QByteArray() << false << "Cancel";
+    QTest::newRow("French file unreadable as a translation") << "fr" << QByteArray("not a translation") << false
+                                                              << "Cancel";
+    QTest::newRow("a language Qt has no translation for") << "xx" << QByteArray("qt") << false << "Cancel";
+}
+
+void TestPlatform::toolkitLanguage_useAndFallBack()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, used);
+    QFETCH(QString, cancel);
+    const auto cancelText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto restore = qScopeGuard([] {
+        platform::ToolkitLanguage::Use(QString());
+        platform::ToolkitLanguage::SetFolderForTesting(QString());
+    });
+    // Another translation is in use before: it must never linger.
+    QVERIFY(platform::ToolkitLanguage::Use(QStringLiteral("it")));
+    QCOMPARE(cancelText(), QStringLiteral("Annulla"));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (file != "qt") {
+        platform::ToolkitLanguage::SetFolderForTesting(folder.path());
+        if (!file.isEmpty()) {
+            QFile qm(folder.filePath(QStringLiteral("qtbase_%1.qm").arg(language)));
+            QVERIFY(qm.open(QIODevice::WriteOnly));
+            qm.write(file);
+        }
+    }
+    QCOMPARE(platform::ToolkitLanguage::Use(language), used);
+    QCOMPARE(cancelText(), cancel);
 }
 
 QTEST_MAIN(TestPlatform)
