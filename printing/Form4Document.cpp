@@ -28,6 +28,8 @@ void Form4::Form_Load()
         Command2->setText(QStringLiteral("&Cancel"));
         setWindowTitle(QStringLiteral("Print preview..."));
     }
+    // A screen reader names the document by the window it fills.
+    RichTextBox1->setAccessibleName(windowTitle());
 
     // Laid out once, when the composition is done, instead of after every insertion.
     RichTextBox1->document()->setLayoutEnabled(false);

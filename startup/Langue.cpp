@@ -3,6 +3,7 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
+#include "platform/Accessible.h"
 #include "platform/Fonts.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
@@ -113,6 +114,8 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
+    // A screen reader hears a dialog that asks, not a bare panel.
+    platform::SetAccessibleRole(this, QAccessible::Dialog);
     setFont(platform::DefaultWindowFont());
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
@@ -154,6 +157,9 @@ void Langue::CreateControls()
 
     Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
     Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
+    // The rules only divide the window; a screen reader has nothing to say of them.
+    platform::SetDecorative(Line1);
+    platform::SetDecorative(Line2);
 
     // A screen reader names the box by the two caption lines beside it.
     Label1->setBuddy(Check1);

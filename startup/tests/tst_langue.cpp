@@ -125,6 +125,7 @@ private Q_SLOTS:
     void warning_whollyInTheChosenLanguage();
 
     void accessible_boxAndPictureNamed();
+    void accessible_aDialogWithoutItsRules();
     void picture_drawsAFocusIndicatorWhileFocused();
     void fullDisk_rememberingWarnsAndKeepsTheFile();
 
@@ -720,6 +721,31 @@ void TestLangue::accessible_boxAndPictureNamed()
     QCOMPARE(labels, (QStringList{"Remember language next time", "Se souvenir de la langue la prochaine fois/"}));
     QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Picture1"))->text(QAccessible::Name),
              QStringLiteral("Quillmark"));
+}
+
+void TestLangue::accessible_aDialogWithoutItsRules()
+{
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_langue.data());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Welcome to Quillmark v0.1"));
+    // What a screen reader walks through: every control but the two rules.
+    QStringList children;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* control = window->child(i);
+        QVERIFY(control);
+        QCOMPARE(window->indexOfChild(control), i);
+        QCOMPARE(control->parent(), window);
+        children << control->object()->objectName();
+    }
+    children.sort();
+    QCOMPARE(children, (QStringList{"Check1", "Command1", "Command2", "Label1", "Label2", "Label3", "Picture1"}));
+    for (const char* rule : {"Line1", "Line2"})
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(child<QFrame>(rule))), -1);
+    // The controls keep the roles Qt gives them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QPushButton>("Command1"))->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QCheckBox>("Check1"))->role(), QAccessible::CheckBox);
 }
 
 void TestLangue::picture_drawsAFocusIndicatorWhileFocused()

@@ -1,0 +1,16 @@
+#pragma once
+// Accessible: what a screen reader is told of a window beyond what Qt gives it. A window
+// may take a role of the program's choosing (a plain widget window shown as a Dialog, say),
+// and then leaves out of its children the controls marked decorative, which say nothing.
+// Both are set before the window is first shown or asked about.
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace platform {
+
+void SetAccessibleRole(QWidget* window, QAccessible::Role role);
+void SetDecorative(QWidget* control);
+
+} // namespace platform
