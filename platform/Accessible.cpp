@@ -69,11 +69,18 @@ void SetAccessibleRole(QWidget* window, QAccessible::Role role)
     }();
     Q_UNUSED(installed);
     window->setProperty(RoleProperty, int(role));
+    RenewAccessibleInterface(window);
 }
 
 void SetDecorative(QWidget* control)
 {
     control->setProperty(DecorativeProperty, true);
+}
+
+void RenewAccessibleInterface(QObject* object)
+{
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
 }
 
 } // namespace platform

@@ -13,4 +13,8 @@ namespace platform {
 void SetAccessibleRole(QWidget* window, QAccessible::Role role);
 void SetDecorative(QWidget* control);
 
+// Forgets what a screen reader was told of `object` so far (Qt may have built it at a
+// change of its texts), so that the next question finds its new role.
+void RenewAccessibleInterface(QObject* object);
+
 } // namespace platform
