@@ -5,6 +5,7 @@
 #include "main_window/Form1.h"
 #include "platform/Accessible.h"
 #include "platform/Fonts.h"
+#include "platform/GraphicalButton.h"
 #include "platform/Named.h"
 #include "platform/Placement.h"
 #include "platform/Label.h"
@@ -42,7 +43,7 @@ platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& 
 
 QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = Named(new QPushButton(caption, parent), name);
+    auto* button = Named(new platform::GraphicalButton(caption, parent), name);
     platform::SetBackColor(button, QColor(192, 192, 255));
     // Enter chooses the language of the button that has the focus.
     button->setAutoDefault(true);
