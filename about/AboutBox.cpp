@@ -109,6 +109,8 @@ AboutBox::AboutBox(const Captions& captions)
     Label3->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
     platform::SetForeColor(Label3, QColor(0, 0, 255));
     Label3->setCursor(HandPointer());
+    // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
+    Label3->setLink(true);
     Label3->setAccessibleDescription(captions.Link);
     Place(Label3, 1320, 1920, 1935, 255);
 
@@ -122,9 +124,11 @@ AboutBox::AboutBox(const Captions& captions)
 
     PlaceClientArea(captions.FormLeft, 5100, 4680, 3090);
 
+    setTabOrder(Command1, Label3);
+
     connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
+    connect(Label3, &platform::Label::Click, this, &AboutBox::Label3_Click);
     Label1->installEventFilter(this);
-    Label3->installEventFilter(this);
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event)
@@ -134,21 +138,6 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
         const QPointF at = mouse->position();
         Label1_MouseDown(ButtonNumber(mouse->button()), ShiftState(mouse->modifiers()),
                          float(platform::PixelsToTwips(1) * at.x()), float(platform::PixelsToTwips(1) * at.y()));
-        return true;
-    }
-    if (watched == Label3
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        // A click is a left press and its release over the link.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_label3Pressed = true;
-        } else if (m_label3Pressed) {
-            m_label3Pressed = false;
-            if (Label3->rect().contains(mouse->position().toPoint()))
-                Label3_Click();
-        }
         return true;
     }
     return FixedDialog::eventFilter(watched, event);

@@ -39,6 +39,4 @@ private:
     platform::Label* Label2 = nullptr;
     platform::Label* Label3 = nullptr;
     QPushButton* Command1 = nullptr;
-
-    bool m_label3Pressed = false;
 };

@@ -15,12 +15,14 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
+#include "platform/controls/ToolkitLanguage.h"
 #include "printing/Form4.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QTimer>
 
 using namespace Module1;
@@ -189,14 +191,14 @@ void Form1::RemplirEtConstruire()
         RemplirTextesEN();
         ConstruireArbreEN(*TreeView1, [this] { AfficherInfo(); });
     }
-    // The pane follows clicks only; a user moving through the tree with the keyboard
-    // hears each node's texts from the node itself.
-    for (int i = 1; i <= TreeView1->Nodes.Count(); ++i) {
-        const QString code = platform::DisplayText(TabCode(i));
-        const QString description = platform::DisplayText(TabDescription(i));
-        if (i > 1)
-            TreeView1->Nodes.Item(i)->setAccessibleDescription(
-                code.isEmpty() ? description : code + QLatin1Char('\n') + description);
+    // The pane follows clicks and Return only; a user moving through the tree with the
+    // arrow keys hears each node's texts from the node itself: code, example, description.
+    for (int i = 2; i <= TreeView1->Nodes.Count(); ++i) {
+        QStringList texts;
+        for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)})
+            if (!text.isEmpty())
+                texts << platform::DisplayText(text);
+        TreeView1->Nodes.Item(i)->setAccessibleDescription(texts.join(QLatin1Char('\n')));
     }
 }
 
@@ -215,6 +217,8 @@ void Form1::TraduireInterface()
     const bool french = LangueActive == 1;
     mnufrancais->setChecked(french);
     mnuenglish->setChecked(!french);
+    // Qt's own texts too: the Print dialog, the message boxes' buttons, the text box's menu.
+    platform::ToolkitLanguage::Use(french ? QStringLiteral("fr") : QString());
 }
 
 void Form1::AfficherInfo()

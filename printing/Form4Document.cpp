@@ -24,6 +24,8 @@ void Form4::Form_Load()
     Command1->setText(QString::fromUtf8(captions.Command1));
     Command2->setText(QString::fromUtf8(captions.Command2));
     setWindowTitle(QString::fromUtf8(captions.title));
+    // A screen reader names the document by the window it fills.
+    RichTextBox1->setAccessibleName(windowTitle());
 
     // Laid out once, when the composition is done, instead of after every insertion.
     RichTextBox1->document()->setLayoutEnabled(false);

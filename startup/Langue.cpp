@@ -7,6 +7,8 @@
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Accessible.h"
+#include "platform/controls/GraphicalButton.h"
 #include "platform/RuntimeError.h"
 #include "catalogue/SystemReason.h"
 #include "platform/controls/SystemColors.h"
@@ -48,7 +50,7 @@ platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& 
 
 QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = Named(new QPushButton(caption, parent), name);
+    auto* button = Named(new platform::GraphicalButton(caption, parent), name);
     platform::SetBackColor(button, QColor(192, 192, 255));
     // Enter chooses the language of the button that has the focus.
     button->setAutoDefault(true);
@@ -118,6 +120,8 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                             | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
+    // A screen reader hears a dialog that asks, not a bare panel.
+    platform::SetAccessibleRole(this, QAccessible::Dialog);
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
@@ -158,6 +162,9 @@ void Langue::CreateControls()
 
     Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
     Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
+    // The rules only divide the window; a screen reader has nothing to say of them.
+    platform::SetDecorative(Line1);
+    platform::SetDecorative(Line2);
 
     // A screen reader names the box by the two caption lines beside it.
     Label1->setBuddy(Check1);

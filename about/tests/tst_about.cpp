@@ -78,8 +78,10 @@ private Q_SLOTS:
     void box_controls();
     void box_fontsColoursAndPointers_data() { AddLanguageRows("french", true, false); }
     void box_fontsColoursAndPointers();
-    void box_onlyTheButtonTakesTheFocus_data() { AddLanguageRows("french", true, false); }
-    void box_onlyTheButtonTakesTheFocus();
+    void box_focusOnOkThenTabToTheLink_data() { AddLanguageRows("french", true, false); }
+    void box_focusOnOkThenTabToTheLink();
+    void box_linkDrawsAFocusFrameWhileFocused_data() { AddLanguageRows("french", true, false); }
+    void box_linkDrawsAFocusFrameWhileFocused();
     void box_reopeningsReuseTheStylesImages();
     void box_accessibleLink_data();
     void box_accessibleLink();
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void mail_addressesAreIndependent();
     void mail_onlyALeftClickOnTheAddressSends();
     void mail_withoutMailProgram_showsNothingAndKeepsTheBox();
+    void mail_keysOnTheLink_data();
+    void mail_keysOnTheLink();
 
     void keys_closeTheBoxOnlyThroughItsButton_data();
     void keys_closeTheBoxOnlyThroughItsButton();
@@ -266,21 +270,51 @@ void TestAbout::box_fontsColoursAndPointers()
     QCOMPARE(ok->font(), platform::DefaultWindowFont());
 }
 
-void TestAbout::box_onlyTheButtonTakesTheFocus()
+void TestAbout::box_focusOnOkThenTabToTheLink()
 {
     QFETCH(bool, french);
     open(french);
     auto* ok = child<QPushButton>("Command1");
+    auto* link = child<Label>("Label3");
     QCOMPARE(QApplication::focusWidget(), ok);
     QVERIFY(!ok->isDefault());
     QVERIFY(!ok->autoDefault());
     for (QWidget* w : box->findChildren<QWidget*>())
-        QVERIFY2(w == ok || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
-    // Tab has nowhere else to go, and a click on a label does not take the focus.
+        QVERIFY2(w == ok || w == link || w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+    // Tab goes from OK to the link and back; a click on a label, the link too, leaves the focus.
     QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(box, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QTest::keyClick(box, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), ok);
     QTest::mouseClick(child("Label4"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QCOMPARE(mail.received.size(), 1);
+}
+
+void TestAbout::box_linkDrawsAFocusFrameWhileFocused()
+{
+    QFETCH(bool, french);
+    open(french);
+    auto* link = child<Label>("Label3");
+    const QImage unfocused = link->grab().toImage();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(link->hasFocus());
+    const QImage focused = link->grab().toImage();
+    // A dotted frame in the link's colour around the address, gone with the focus.
+    const QRgb blue = qRgb(0, 0, 255);
+    int framed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            framed += focused.pixel(x, y) != unfocused.pixel(x, y) && focused.pixel(x, y) == blue;
+    QVERIFY2(framed >= 2 * QFontMetrics(link->font()).horizontalAdvance(link->text()) / 3, qPrintable(QString::number(framed)));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(link->grab().toImage(), unfocused);
 }
 
 void TestAbout::box_reopeningsReuseTheStylesImages()
@@ -311,7 +345,8 @@ void TestAbout::box_accessibleLink_data()
     QTest::newRow("Form3") << false << QStringLiteral("Write a message to the author");
 }
 
-// A screen reader reads the address and, in the box's language, what it is for.
+// A screen reader reads the address and, in the box's language, what it is for; it can
+// reach it and follow it.
 void TestAbout::box_accessibleLink()
 {
     QFETCH(bool, french);
@@ -319,8 +354,20 @@ void TestAbout::box_accessibleLink()
     open(french);
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(child("Label3"));
     QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), Module1::AdresseAffichee);
     QCOMPARE(link->text(QAccessible::Description), description);
+    QVERIFY(link->state().focusable);
+    QVERIFY(link->state().linked);
+    QVERIFY(!link->state().focused);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box.data())->indexOfChild(link) >= 0, true);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(mail.Links(), QStringList{QStringLiteral("mailto:") + Module1::AdresseLien});
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(link->state().focused);
 }
 
 void TestAbout::box_captionsFitTheirLabels()
@@ -488,6 +535,45 @@ void TestAbout::mail_withoutMailProgram_showsNothingAndKeepsTheBox()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(box->isVisible());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestAbout::mail_keysOnTheLink_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("sent");
+    ForEachBox([](const auto& row, bool) {
+        row("Return") << int(Qt::Key_Return) << 0 << 1;
+        row("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        row("Space") << int(Qt::Key_Space) << 0 << 1;
+        row("Escape") << int(Qt::Key_Escape) << 0 << 0;
+        row("O") << int(Qt::Key_O) << 0 << 0;
+        row("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+    });
+}
+
+// From the keyboard as by a click: the link is followed and the box stays open.
+void TestAbout::mail_keysOnTheLink()
+{
+    QFETCH(bool, french);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, sent);
+    box = NewBox(french);
+    bool stillOpen = false;
+    ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == about->findChild<QWidget*>(QStringLiteral("Label3")))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        stillOpen = about->isVisible();
+        about->close();
+    });
+    box->exec();
+    QVERIFY(onBox.Seen());
+    QVERIFY(stillOpen);
+    QCOMPARE(mail.received.size(), sent);
 }
 
 void TestAbout::keys_closeTheBoxOnlyThroughItsButton_data()

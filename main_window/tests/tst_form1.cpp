@@ -5,6 +5,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
+#include "platform/controls/ToolkitLanguage.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
@@ -17,8 +18,11 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Module1;
@@ -93,6 +97,8 @@ private Q_SLOTS:
     void accessible_namesAndLabels();
     void accessible_entryNodesCarryTheirTexts_data();
     void accessible_entryNodesCarryTheirTexts();
+    void toolkit_textsFollowTheLanguage_data();
+    void toolkit_textsFollowTheLanguage();
 
 private:
     void open(qint16 langue);
@@ -118,6 +124,8 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     delete form.data();
+    platform::ToolkitLanguage::Use(QString());
+    platform::ToolkitLanguage::SetFolderForTesting(QString());
 }
 
 void TestForm1::open(qint16 langue)
@@ -807,16 +815,19 @@ void TestForm1::accessible_entryNodesCarryTheirTexts_data()
 {
     QTest::addColumn<int>("langue");
     QTest::addColumn<int>("index");
-    QTest::newRow("French entry") << 1 << 3;
-    QTest::newRow("English entry") << 2 << 3;
-    QTest::newRow("English entry after switch") << -2 << 12;
-    QTest::newRow("French category") << 1 << 11;
+    QTest::addColumn<QString>("example"); // as the example field shows it; empty for a category
+    QTest::newRow("French entry") << 1 << 3 << "MarbleDusk 526";
+    QTest::newRow("English entry") << 2 << 3 << "MarbleDusk 526";
+    QTest::newRow("English entry after switch") << -2 << 12 << "TravelGate human 5";
+    QTest::newRow("French last entry") << 1 << 30 << "TheCalmRemain";
+    QTest::newRow("French category") << 1 << 11 << "";
 }
 
 void TestForm1::accessible_entryNodesCarryTheirTexts()
 {
     QFETCH(int, langue);
     QFETCH(int, index);
+    QFETCH(QString, example);
     open(langue < 0 ? 1 : qint16(langue));
     if (langue < 0)
         action("mnuenglish")->trigger();
@@ -824,12 +835,53 @@ void TestForm1::accessible_entryNodesCarryTheirTexts()
     platform::Node* node = tree()->Nodes.Item(index);
     QAccessibleInterface* item = AccessibleNode(tree(), node->Text());
     QVERIFY(item);
-    const QString description = item->text(QAccessible::Description);
-    QVERIFY2(description.contains(platform::DisplayText(TabDescription(index))), qPrintable(description));
-    if (!TabCode(index).isEmpty())
-        QVERIFY2(description.startsWith(TabCode(index)), qPrintable(description));
+    // What the pane would show, in its order: code, example, description.
+    const QString description = platform::DisplayText(TabDescription(index));
+    QCOMPARE(TabExemple(index), example);
+    QCOMPARE(item->text(QAccessible::Description),
+             example.isEmpty() ? description : TabCode(index) + '\n' + example + '\n' + description);
     // Only a click refreshes the pane.
     QVERIFY(!child<Label>("Label4")->isHidden());
+}
+
+void TestForm1::toolkit_textsFollowTheLanguage_data()
+{
+    QTest::addColumn<QList<int>>("langues"); // at the load, then each chosen from the menu
+    QTest::addColumn<bool>("translations");  // Qt's translations installed
+    QTest::addColumn<QStringList>("texts");  // the description's own menu, then a message box's Cancel
+
+    const QStringList french{"Cop&ier", QString::fromUtf8("Tout sélectionner"), "Annuler"};
+    const QStringList english{"&Copy", "Select All", "Cancel"};
+    QTest::newRow("French") << QList<int>{1} << true << french;
+    QTest::newRow("English") << QList<int>{2} << true << english;
+    QTest::newRow("none chosen") << QList<int>{0} << true << english;
+    QTest::newRow("French, then English") << QList<int>{1, 2} << true << english;
+    QTest::newRow("English, then French") << QList<int>{2, 1} << true << french;
+    QTest::newRow("French again") << QList<int>{1, 1} << true << french;
+    QTest::newRow("French without Qt's translations") << QList<int>{1} << false << english;
+}
+
+void TestForm1::toolkit_textsFollowTheLanguage()
+{
+    QFETCH(QList<int>, langues);
+    QFETCH(bool, translations);
+    QFETCH(QStringList, texts);
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    if (!translations)
+        platform::ToolkitLanguage::SetFolderForTesting(empty.path());
+    open(qint16(langues.first()));
+    for (int langue : langues.mid(1))
+        action(langue == 1 ? "mnufrancais" : "mnuenglish")->trigger();
+
+    QStringList shown;
+    std::unique_ptr<QMenu> menu(child<TextBox>("LblDescription")->createStandardContextMenu());
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && item->isVisible())
+            shown << item->text().section(QLatin1Char('\t'), 0, 0);
+    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    shown << box.button(QMessageBox::Cancel)->text();
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(TestForm1)

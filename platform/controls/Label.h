@@ -2,11 +2,18 @@
 // Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
 // Caption() gives back exactly what was set. A selectable label lets the mouse select
 // its text and offers Copy and Select All on a right click, never taking the focus.
+// A link label is reached by Tab (a click leaves the focus where it was), shows a dotted
+// frame while it has the focus, is a Link to a screen reader, and emits Click for a left
+// click on it, for Return, Enter or Space, and for a screen reader's press (made a link
+// before it is first shown).
 
 #include <QLabel>
 #include <QString>
 
 class QContextMenuEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
 
 namespace platform {
 
@@ -22,12 +29,24 @@ public:
     // The captions of the right-click menu of a selectable label, "&" marking the access key.
     void setMenuCaptions(const QString& copy, const QString& selectAll);
 
+    bool isLink() const { return m_link; }
+    void setLink(bool link);
+
+Q_SIGNALS:
+    void Click();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
     bool m_selectable = false;
+    bool m_link = false;
+    bool m_pressed = false;
     QString m_copy = QStringLiteral("&Copy");
     QString m_selectAll = QStringLiteral("Select &All");
 };

@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace platform {
@@ -114,6 +115,20 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (click)
         Q_EMIT Click();
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    const bool activation = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                             || event->key() == Qt::Key_Space)
+                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Qt's own handling first: Space selects the current node when none is selected.
+    QTreeWidget::keyPressEvent(event);
+    if (activation && SelectedItem()) {
+        // Taken here: Qt passes Return on to the window, whose default button would answer too.
+        event->accept();
+        Q_EMIT Click();
+    }
 }
 
 } // namespace platform

@@ -2,8 +2,9 @@
 // TreeView: a tree of nodes addressed by their Index, the 1-based order in which
 // they were added (restarting at 1 after Nodes.Clear()). Click is emitted for every
 // mouse click on the control, on a node or on empty space, once the click has
-// updated the selection (a click on a node selects it, whatever the modifier keys);
-// a change of selection alone (keyboard) emits nothing.
+// updated the selection (a click on a node selects it, whatever the modifier keys),
+// and for Return, Enter or Space on the selected node, so the keyboard reaches what a
+// click shows; a change of selection alone (arrow keys) emits nothing.
 
 #include <QString>
 #include <QTreeWidget>
@@ -71,6 +72,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

@@ -1,8 +1,8 @@
 #pragma once
 // ModalPoller: for tests of windows that run a modal loop. It waits (with a
-// timeout) until the expected dialog really is the active modal widget, then acts
-// on it. If the dialog never comes, Seen() stays false and any modal widget that is
-// up is closed, so a failing test never hangs.
+// timeout) until the expected dialog really is the active modal widget and the
+// active window, then acts on it. If the dialog never comes, Seen() stays false and
+// any modal widget that is up is closed, so a failing test never hangs.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,8 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && m_match(modal)) {
+        // Acted on once it is the active window too, so the keyboard already reaches it.
+        if (modal && modal->isVisible() && modal->isActiveWindow() && m_match(modal)) {
             m_timer.stop();
             m_seen = true;
             m_act(modal);

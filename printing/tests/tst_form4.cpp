@@ -15,6 +15,7 @@
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/ModalPoller.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -258,6 +259,8 @@ void TestForm4::load_captions()
     QCOMPARE(button("Command1")->text(), print);
     QCOMPARE(button("Command2")->text(), cancel);
     QCOMPARE(form->windowTitle(), title);
+    // A screen reader names the document by its window.
+    QCOMPARE(QAccessible::queryAccessibleInterface(pane())->text(QAccessible::Name), title);
 }
 
 void TestForm4::load_caretAtStartNothingSelected()

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void layout_controlsInTwips();
     void layout_captionsColoursAndLook();
     void layout_captionsFitTheirControls();
+    void layout_buttonsFlatLightBlueInsideTheirEdges_data();
+    void layout_buttonsFlatLightBlueInsideTheirEdges();
     void keyboard_tabOrderAndFocus();
     void keyboard_accessKeys_data();
     void keyboard_accessKeys();
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void warning_whollyInTheChosenLanguage();
 
     void accessible_boxAndPictureNamed();
+    void accessible_aDialogWithoutItsRules();
     void picture_drawsAFocusIndicatorWhileFocused();
     void fullDisk_rememberingWarnsAndKeepsTheFile();
 
@@ -282,6 +285,71 @@ void TestLangue::layout_captionsFitTheirControls()
         {"Label3", "-- Program made by Dorvan --"}};
     for (const auto& [name, caption] : captions)
         VERIFY_CAPTION_FITS(child<QWidget>(name), caption);
+}
+
+void TestLangue::layout_buttonsFlatLightBlueInsideTheirEdges_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Francais, focused") << "Command1" << "Francais" << true << false;
+    QTest::newRow("English, normal") << "Command2" << "English" << false << false;
+    QTest::newRow("English, pressed") << "Command2" << "English" << false << true;
+    QTest::newRow("Francais, focused and pressed") << "Command1" << "Francais" << true << true;
+}
+
+// Graphical-style buttons: a flat face of the background colour inside their edges,
+// raised, or sunken while pressed; the focus adds a frame, and never a gradient.
+void TestLangue::layout_buttonsFlatLightBlueInsideTheirEdges()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(bool, focused);
+    QFETCH(bool, pressed);
+    start();
+    m_langue->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_langue));
+    auto* face = child<QPushButton>(qPrintable(button));
+    QCOMPARE(face->hasFocus(), focused);
+    face->setDown(pressed);
+    const QImage image = face->grab().toImage();
+    face->setDown(false);
+
+    const QColor lightBlue(192, 192, 255);
+    // Inside the edges (two pixels raised, one pressed, one more for the focus), but for the
+    // caption and the focus rectangle around it.
+    const int edge = (pressed ? 1 : 2) + (focused ? 1 : 0);
+    const QRect inside = image.rect().adjusted(edge, edge, -edge, -edge);
+    const QFontMetrics metrics(face->font());
+    QRect words(0, 0, metrics.horizontalAdvance(caption) + 10, metrics.height() + 6);
+    words.moveCenter(image.rect().center());
+    words.adjust(0, 0, 1, 1); // a pressed caption moves a pixel
+    int other = 0;
+    QColor first;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!words.contains(x, y) && image.pixelColor(x, y) != lightBlue) {
+                if (other++ == 0)
+                    first = image.pixelColor(x, y);
+            }
+    QVERIFY2(other == 0, qPrintable(QStringLiteral("%1 pixels of the face are not 192,192,255, such as %2")
+                                        .arg(other)
+                                        .arg(first.name())));
+
+    // The edges: lit at the top left and shaded at the bottom right when raised, shaded at
+    // the top left when pressed.
+    const int ring = focused ? 1 : 0;
+    const int topLeft = image.pixelColor(ring, image.height() / 2).lightness();
+    const int bottomRight = image.pixelColor(image.width() - 1 - ring, image.height() / 2).lightness();
+    if (pressed) {
+        QVERIFY2(topLeft < lightBlue.lightness(), qPrintable(QString::number(topLeft)));
+    } else {
+        QVERIFY2(topLeft > lightBlue.lightness(), qPrintable(QString::number(topLeft)));
+        QVERIFY2(bottomRight < lightBlue.lightness(), qPrintable(QString::number(bottomRight)));
+    }
+    if (focused)
+        QVERIFY(image.pixelColor(0, 0).lightness() < 128);
 }
 
 void TestLangue::keyboard_tabOrderAndFocus()
@@ -720,6 +788,31 @@ void TestLangue::accessible_boxAndPictureNamed()
     QCOMPARE(labels, (QStringList{"Remember language next time", "Se souvenir de la langue la prochaine fois/"}));
     QCOMPARE(QAccessible::queryAccessibleInterface(child<QLabel>("Picture1"))->text(QAccessible::Name),
              QStringLiteral("Quillmark"));
+}
+
+void TestLangue::accessible_aDialogWithoutItsRules()
+{
+    start();
+    QVERIFY(m_langue && m_langue->isVisible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_langue.data());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Welcome to Quillmark v0.1"));
+    // What a screen reader walks through: every control but the two rules.
+    QStringList children;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* control = window->child(i);
+        QVERIFY(control);
+        QCOMPARE(window->indexOfChild(control), i);
+        QCOMPARE(control->parent(), window);
+        children << control->object()->objectName();
+    }
+    children.sort();
+    QCOMPARE(children, (QStringList{"Check1", "Command1", "Command2", "Label1", "Label2", "Label3", "Picture1"}));
+    for (const char* rule : {"Line1", "Line2"})
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(child<QFrame>(rule))), -1);
+    // The controls keep the roles Qt gives them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QPushButton>("Command1"))->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(child<QCheckBox>("Check1"))->role(), QAccessible::CheckBox);
 }
 
 void TestLangue::picture_drawsAFocusIndicatorWhileFocused()

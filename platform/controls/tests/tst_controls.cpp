@@ -4,9 +4,11 @@
 #include "platform/RuntimeError.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
+#include "platform/controls/ToolkitLanguage.h"
 
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void font_controlFaceKeepsItsOwnWidth();
     void fitInside_movesLeastOntoTheArea_data();
     void fitInside_movesLeastOntoTheArea();
+    void toolkitLanguage_useAndFallBack_data();
+    void toolkitLanguage_useAndFallBack();
 };
 
 void TestControls::treeView_indicesFollowInsertionAndRestartAfterClear()
@@ -87,6 +91,12 @@ void TestControls::treeView_click_data()
     // Qt's own Ctrl+click would deselect the node and leave the click nothing to show.
     QTest::newRow("Ctrl+click on the node the keyboard selected") << "node,down,ctrl-other" << 2 << 3;
     QTest::newRow("press inside, release outside") << "drag-out" << 0 << 0;
+    // The keyboard shows the selected node as a click does.
+    QTest::newRow("Return on the node the keyboard selected") << "node,down,return" << 2 << 3;
+    QTest::newRow("keypad Enter on the selected node") << "node,enter" << 2 << 2;
+    QTest::newRow("Space on the selected node") << "node,down,space" << 2 << 3;
+    QTest::newRow("Return with nothing selected") << "return" << 0 << 0;
+    QTest::newRow("Ctrl+Return is no click") << "node,ctrl-return" << 1 << 2;
 }
 
 void TestControls::treeView_click()
@@ -120,6 +130,14 @@ void TestControls::treeView_click()
             QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
         else if (step == QLatin1String("down"))
             QTest::keyClick(&tree, Qt::Key_Down);
+        else if (step == QLatin1String("return"))
+            QTest::keyClick(&tree, Qt::Key_Return);
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == QLatin1String("space"))
+            QTest::keyClick(&tree, Qt::Key_Space);
+        else if (step == QLatin1String("ctrl-return"))
+            QTest::keyClick(&tree, Qt::Key_Return, Qt::ControlModifier);
         else if (step == QLatin1String("drag-out")) {
             QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(500, 500));
@@ -212,6 +230,50 @@ void TestControls::fitInside_movesLeastOntoTheArea()
     const QRect fitted = platform::FitInside(frame, available);
     QCOMPARE(fitted.topLeft(), place);
     QCOMPARE(fitted.size(), frame.size());
+}
+
+void TestControls::toolkitLanguage_useAndFallBack_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("file"); // the qtbase_<language>.qm a folder of the test holds; "qt" for Qt's folder
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("French from Qt's folder") << "fr" << QByteArray("qt") << true << "Annuler";
+    QTest::newRow("German from Qt's folder") << "de" << QByteArray("qt") << true << "Abbrechen";
+    QTest::newRow("built-in texts") << "" << QByteArray("qt") << false << "Cancel";
+    QTest::newRow("French missing") << "fr" << QByteArray() << false << "Cancel";
+    QTest::newRow("French file unreadable as a translation") << "fr" << QByteArray("not a translation") << false
+                                                              << "Cancel";
+    QTest::newRow("a language Qt has no translation for") << "xx" << QByteArray("qt") << false << "Cancel";
+}
+
+void TestControls::toolkitLanguage_useAndFallBack()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, used);
+    QFETCH(QString, cancel);
+    const auto cancelText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto restore = qScopeGuard([] {
+        platform::ToolkitLanguage::Use(QString());
+        platform::ToolkitLanguage::SetFolderForTesting(QString());
+    });
+    // Another translation is in use before: it must never linger.
+    QVERIFY(platform::ToolkitLanguage::Use(QStringLiteral("it")));
+    QCOMPARE(cancelText(), QStringLiteral("Annulla"));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (file != "qt") {
+        platform::ToolkitLanguage::SetFolderForTesting(folder.path());
+        if (!file.isEmpty()) {
+            QFile qm(folder.filePath(QStringLiteral("qtbase_%1.qm").arg(language)));
+            QVERIFY(qm.open(QIODevice::WriteOnly));
+            qm.write(file);
+        }
+    }
+    QCOMPARE(platform::ToolkitLanguage::Use(language), used);
+    QCOMPARE(cancelText(), cancel);
 }
 
 QTEST_MAIN(TestControls)
