@@ -121,7 +121,12 @@ public:
     }
 
 private:
-    enum { Supported, SupportingWmCheck, RequestFrameExtents, FrameExtentsAtom, WorkAreaAtom, CurrentDesktop };
+    enum { Supported,
+           SupportingWmCheck,
+           RequestFrameExtents,
+           FrameExtentsAtom,
+           WorkAreaAtom,
+           CurrentDesktop };
 
     // The 32-bit values of a property; empty when it is missing or the window is gone.
     std::vector<uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property)

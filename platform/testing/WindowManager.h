@@ -86,8 +86,7 @@ inline WindowPlace PlaceOf(xcb_connection_t* c, xcb_window_t window)
     const QRect geometry = X11Geometry(c, window, &root);
     if (geometry.isEmpty())
         return place;
-    xcb_translate_coordinates_reply_t* origin
-        = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
     if (origin)
         place.client = QRect(origin->dst_x, origin->dst_y, geometry.width(), geometry.height());
     std::free(origin);
@@ -317,7 +316,8 @@ private:
         }
         if (place.isEmpty() || t <= 0) {
             m_problem = QStringLiteral("a panel needs an edge (left, right, top, bottom) and a thickness: %1:%2")
-                            .arg(panel.edge).arg(t);
+                            .arg(panel.edge)
+                            .arg(t);
             return false;
         }
         const xcb_screen_t* x = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;

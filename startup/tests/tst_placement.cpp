@@ -46,6 +46,11 @@ xcb_window_t Root()
     return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
 }
 
+QString Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The client area the window was laid out with, on the screen.
 QRect ClientOnScreen(QWidget* window)
 {
@@ -98,9 +103,8 @@ void TestPlacement::initTestCase()
         const int pixel = int(std::ceil(scale));
         QVERIFY2(qAbs(off.left()) < pixel && qAbs(off.top()) < pixel && qAbs(off.right()) < pixel
                      && qAbs(off.bottom()) < pixel,
-                 qPrintable(QStringLiteral("available %1,%2 %3x%4 at scale %5, work area %6,%7 %8x%9")
-                                .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height())
-                                .arg(scale).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+                 qPrintable(QStringLiteral("available %1 at scale %2, work area %3")
+                                .arg(Text(available), QString::number(scale), Text(area))));
     }
     // No lang.dat: the chooser stays on screen.
     platform::App::SetPathForTesting(m_dir.path());
@@ -155,11 +159,11 @@ void TestPlacement::firstShow_keepsPlaceOrFitsOnScreen()
     const QRect area = TheWindowManager() ? TheWindowManager()->WorkArea() : screen;
     // The frame where the layout alone would have put it.
     const QRect laidOutFrame = x.frame.translated(laidOutAt - x.client.topLeft());
-    const QString where = QStringLiteral("client %1,%2 %3x%4 (laid out at %5,%6), frame %7,%8 %9x%10 in %11,%12 %13x%14")
-                              .arg(x.client.x()).arg(x.client.y()).arg(x.client.width()).arg(x.client.height())
-                              .arg(laidOutAt.x()).arg(laidOutAt.y())
-                              .arg(x.frame.x()).arg(x.frame.y()).arg(x.frame.width()).arg(x.frame.height())
-                              .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    const QString where = QStringLiteral("client %1 (laid out at %2,%3), frame %4 in %5")
+                              .arg(Text(x.client))
+                              .arg(laidOutAt.x())
+                              .arg(laidOutAt.y())
+                              .arg(Text(x.frame), Text(area));
 
     // Nor does the window manager change the laid-out size.
     QVERIFY2(x.client.size() == QSize(pixels(windowSize.width()), pixels(windowSize.height())), qPrintable(where));
