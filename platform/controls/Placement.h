@@ -1,7 +1,7 @@
 #pragma once
-// Placement: at its first show a window keeps its laid-out place where its frame fits
-// wholly in the available area of the screen it opens on, else moves just enough (to
-// the area's edge along a side it is larger than). It never changes a window's size.
+// Placement: at its first show a window keeps its laid-out place where its frame (on X the
+// window manager's, asked for before mapping) fits wholly in the work area of the screen it
+// opens on, else moves just enough. Its size stays to the pixel, under a window manager too.
 
 #include <QRect>
 
@@ -13,8 +13,8 @@ namespace platform {
 // side where it is larger than `available` it starts at that side's first pixel.
 QRect FitInside(const QRect& frame, const QRect& available);
 
-// Fits `window` once, as it is first shown (before it is mapped); later moves by the
-// program or the user are left alone.
+// Fits `window` once, as it is first shown (before it is mapped; on X this waits up to a
+// second for the window manager's answer); later moves by the program or the user are left alone.
 void KeepOnScreen(QWidget* window);
 
 } // namespace platform
