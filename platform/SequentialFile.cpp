@@ -370,18 +370,25 @@ void OutputFile::CloseReplacing()
 void OutputFile::CloseInPlace()
 {
     // The new bytes go over the start of the old ones, and the file is cut to their
-    // length only once they are written; should a step fail, the bytes they covered
-    // are put back, so the file is as it was.
+    // length only once they are written; should a step fail, the old bytes are put
+    // back, so the file is as it was. Old bytes beyond the first mebibyte are not kept
+    // in memory: a failing sync after the cut leaves such a file without its tail.
     struct stat old {};
     if (::fstat(m_fd, &old) != 0)
         Fail(errno);
-    QByteArray saved(m_pending.size(), '\0');
-    ssize_t got = 0;
-    do
-        got = ::pread(m_fd, saved.data(), size_t(saved.size()), 0);
-    while (got < 0 && errno == EINTR);
+    constexpr off_t Kept = off_t(1) << 20;
+    QByteArray saved(qsizetype(qMax(off_t(m_pending.size()), qMin(old.st_size, Kept))), '\0');
+    qsizetype have = 0;
+    while (have < saved.size()) {
+        const ssize_t got = ::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += got;
+    }
     // A file we may write but not read cannot be put back; it is rewritten all the same.
-    saved.truncate(got < 0 ? 0 : got);
+    saved.truncate(have);
 
     const auto restore = [&](int error) {
         WriteAll(m_fd, saved.constData(), saved.size(), 0);
@@ -394,7 +401,7 @@ void OutputFile::CloseInPlace()
     if (::ftruncate(m_fd, off_t(m_pending.size())) != 0)
         restore(errno);
     if (::fsync(m_fd) != 0)
-        Fail(errno);
+        restore(errno);
     const int fd = m_fd;
     m_fd = -1;
     m_pending.clear();

@@ -3,6 +3,7 @@
 #include "platform/testing/Unprivileged.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/InterposedCalls.h"
 #include "platform/testing/RaisedError.h"
 #include "platform/Conversion.h"
 
@@ -30,6 +31,7 @@ using platform::testing::ErrorOf;
 using platform::testing::FailureOf;
 using platform::testing::Missing;
 using platform::testing::Put;
+using platform::testing::SetImmutable;
 using platform::testing::SmallDisk;
 
 namespace {
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void output_readOnlyModeRefusedToEveryone();
     void output_systemFailuresKeepTheOldFile_data();
     void output_systemFailuresKeepTheOldFile();
+    void output_syncOrRenameFails_keepsTheOldFileWhole_data();
+    void output_syncOrRenameFails_keepsTheOldFileWhole();
     void output_removesLeftoversOfAnEarlierRun();
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
     void output_followsALink();
@@ -529,6 +533,75 @@ void TestSequentialFile::output_systemFailuresKeepTheOldFile()
     QCOMPARE(failure, qMakePair(75, systemError));
     QCOMPARE(Bytes(path), before);
     QCOMPARE(Entries(folder), entries);
+}
+
+void TestSequentialFile::output_syncOrRenameFails_keepsTheOldFileWhole_data()
+{
+    QTest::addColumn<QString>("step");     // "sync": the file's sync fails; "immutable", "folder": see below
+    QTest::addColumn<QByteArray>("before"); // Missing: no file
+    QTest::addColumn<bool>("closedFolder"); // a folder that takes no new file: the file is rewritten in place
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("sync fails, old file") << "sync" << QByteArray(" 1 \r\n") << false << EIO;
+    QTest::newRow("sync fails, no file") << "sync" << Missing << false << EIO;
+    QTest::newRow("sync fails, rewritten in place") << "sync" << QByteArray("a longer old text\r\n") << true << EIO;
+    // Real refusals of the rename, made between the write and the rename.
+    QTest::newRow("rename over a file made immutable") << "immutable" << QByteArray(" 1 \r\n") << false << EPERM;
+    QTest::newRow("rename onto a folder put in the way") << "folder" << Missing << false << EISDIR;
+}
+
+void TestSequentialFile::output_syncOrRenameFails_keepsTheOldFileWhole()
+{
+    QFETCH(QString, step);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, closedFolder);
+    QFETCH(int, systemError);
+    if (closedFolder && platform::testing::RanAgainUnprivileged())
+        return;
+    if (step == QLatin1String("immutable") && !platform::testing::Privileged())
+        QSKIP("only root may make a file immutable");
+    using platform::testing::ScopedHook;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("program")));
+    const QString path = folder + QStringLiteral("/lang.dat");
+    if (before != Missing)
+        QVERIFY(Put(path, before));
+    if (closedFolder) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    int syncs = 0;
+    int renames = 0;
+    ScopedHook<int(int)> sync(platform::testing::BeforeSync, [&](int) {
+        ++syncs;
+        return step == QLatin1String("sync") ? EIO : 0;
+    });
+    ScopedHook<int(const char*, const char*)> rename(platform::testing::BeforeRename, [&](const char*, const char*) {
+        ++renames;
+        if (step == QLatin1String("immutable"))
+            return SetImmutable(path, true) ? 0 : ENOTSUP;
+        if (step == QLatin1String("folder"))
+            return QDir(folder).mkpath(QStringLiteral("lang.dat/inside")) ? 0 : ENOTSUP;
+        return 0;
+    });
+    const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+    if (step == QLatin1String("immutable"))
+        QVERIFY(SetImmutable(path, false));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QCOMPARE(failure, qMakePair(75, systemError));
+    QVERIFY(syncs > 0);
+    QCOMPARE(renames > 0, step != QLatin1String("sync"));
+    if (step == QLatin1String("folder")) {
+        QCOMPARE(Entries(folder + QStringLiteral("/lang.dat")), QStringList{"inside"});
+    } else {
+        if (closedFolder)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Bytes(path), before);
+    }
+    QCOMPARE(Entries(folder), before == Missing && step != QLatin1String("folder") ? QStringList()
+                                                                                    : QStringList{"lang.dat"});
 }
 
 void TestSequentialFile::output_removesLeftoversOfAnEarlierRun()
