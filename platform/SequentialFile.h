@@ -57,14 +57,18 @@ public:
     void Close();
 
 private:
+    void Open(const QByteArray& native);
     void Write(const QByteArray& bytes);
     void OpenInPlace(int reason);
     void CloseReplacing();
     void CloseInPlace();
+    void RemoveLeftovers();
     void Discard();
+    void CloseFolder();
     [[noreturn]] void Fail(int error);
 
-    QByteArray m_target;    // the file itself, links followed
+    int m_folder = -1;      // the file's folder: every step names the file relative to it
+    QByteArray m_name;      // the file's name in that folder
     QByteArray m_temporary; // the new contents until Close(), empty when writing in place
     QByteArray m_pending;   // bytes for a rewrite in place, written at Close()
     int m_fd = -1;

@@ -16,6 +16,9 @@ QString SystemReason(const RuntimeError& error, bool french)
         return french ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
     case EISDIR:
         return french ? QStringLiteral("un dossier porte ce nom") : QStringLiteral("a folder of that name is in the way");
+    case ELOOP:
+        return french ? QStringLiteral("un lien symbolique porte ce nom")
+                      : QStringLiteral("a symbolic link of that name is in the way");
     case ENOSPC:
     case EDQUOT:
         return french ? QStringLiteral("le disque est plein") : QStringLiteral("no space left on the disk");

@@ -2,6 +2,7 @@
 // FileBytes: a file's exact bytes, for tests that must show a file kept or replaced
 // whole, and a folder's entries with hidden ones, so a temporary file left behind shows.
 // SetImmutable makes a file that not even root may change, rename over or remove.
+// Tree describes a whole folder, so a test can show that nothing in it changed.
 
 #include <QByteArray>
 #include <QDir>
@@ -10,8 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDirIterator>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -38,6 +42,36 @@ inline QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+// Every entry under `top`, with its kind, owner, group and mode, and a file's bytes or
+// a link's target; links are not followed.
+inline QStringList Tree(const QString& top)
+{
+    QStringList tree;
+    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        QString what;
+        if (S_ISLNK(status.st_mode))
+            what = QStringLiteral("-> ") + QFile::symLinkTarget(path);
+        else if (S_ISREG(status.st_mode))
+            what = QString::fromLatin1(Bytes(path).toHex());
+        else if (S_ISDIR(status.st_mode))
+            what = QStringLiteral("folder");
+        tree << QStringLiteral("%1 %2:%3 %4 %5")
+                    .arg(path.mid(top.size() + 1))
+                    .arg(status.st_uid)
+                    .arg(status.st_gid)
+                    .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                    .arg(what);
+    }
+    tree.sort();
+    return tree;
 }
 
 // Sets or clears the file's immutable flag (root only); true when done.

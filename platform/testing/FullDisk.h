@@ -23,11 +23,6 @@
 
 namespace platform::testing {
 
-struct ChildError {
-    int number = -1; // the RuntimeError's number, 0 when the step raised none, -1 when the child died
-    int systemError = -1;
-};
-
 inline ChildError InChildWithoutFileSpace(const std::function<void()>& step)
 {
     int channel[2];

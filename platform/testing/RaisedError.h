@@ -1,7 +1,8 @@
 #pragma once
 // RaisedError: runs a step and tells which RuntimeError it raised, as its number (0
 // when it raised none), with the system's errno, or in place of the value it returns
-// (minus the number, for steps whose values are never negative).
+// (minus the number, for steps whose values are never negative). ChildError is the
+// same for a step run in a child process.
 
 #include "platform/RuntimeError.h"
 
@@ -10,6 +11,12 @@
 #include <utility>
 
 namespace platform::testing {
+
+struct ChildError {
+    int number = -1; // the RuntimeError's number, 0 when the step raised none, -1 when the child died
+    int systemError = -1;
+    bool operator==(const ChildError& o) const { return number == o.number && systemError == o.systemError; }
+};
 
 // The error number and errno that `step` raises, {0, 0} when it raises none.
 template <typename Step>

@@ -113,7 +113,8 @@ private Q_SLOTS:
     void output_syncOrRenameFails_keepsTheOldFileWhole();
     void output_removesLeftoversOfAnEarlierRun();
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
-    void output_followsALink();
+    void output_neverThroughALinkNorIntoAnOpenFolder_data();
+    void output_neverThroughALinkNorIntoAnOpenFolder();
 };
 
 void TestSequentialFile::lineInput_data()
@@ -657,17 +658,93 @@ void TestSequentialFile::output_killedWhileWriting_wholeFileAndLeftoversGoNextTi
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
 }
 
-void TestSequentialFile::output_followsALink()
+void TestSequentialFile::output_neverThroughALinkNorIntoAnOpenFolder_data()
 {
-    QTemporaryDir dir;
-    const QString real = dir.filePath(QStringLiteral("real.dat"));
-    const QString path = dir.filePath(QStringLiteral("lang.dat"));
-    QVERIFY(Put(real, " 1 \r\n"));
-    QVERIFY(QFile::link(real, path));
-    Write(path, 2);
-    QVERIFY(QFileInfo(path).isSymLink());
-    QCOMPARE(Bytes(real), QByteArray(" 2 \r\n"));
-    QCOMPARE(Entries(dir.path()), (QStringList{"lang.dat", "real.dat"}));
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<uint>("writer");
+    QTest::addColumn<int>("systemError"); // 0: written
+    const QList<QPair<QString, uint>> writers = platform::testing::Privileged()
+        ? QList<QPair<QString, uint>>{{"root", 0u}, {"nobody", platform::testing::NobodyId},
+                                      {"uid 4242", platform::testing::SomeoneId}}
+        : QList<QPair<QString, uint>>{{"self", ::geteuid()}};
+    const QList<QPair<QString, int>> trees{
+        {"link to a file", ELOOP},
+        {"dangling link", ELOOP},
+        {"folder reached through a link", ELOOP},
+        {"folder open to all (0777)", EPERM},
+        {"group-writable folder (0770)", EPERM},
+        {"another user's folder", EPERM},
+        {"open folder with the sticky bit (1777)", 0},
+    };
+    for (const auto& [tree, error] : trees)
+        for (const auto& [name, uid] : writers)
+            QTest::addRow("%s, as %s", qPrintable(tree), qPrintable(name)) << tree << uint(uid) << error;
+}
+
+void TestSequentialFile::output_neverThroughALinkNorIntoAnOpenFolder()
+{
+    QFETCH(QString, tree);
+    QFETCH(uint, writer);
+    QFETCH(int, systemError);
+    using platform::testing::NobodyId;
+    const bool foreign = tree.startsWith(QLatin1String("another user's"));
+    if (foreign && !platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
+    const uid_t other = writer == NobodyId ? platform::testing::SomeoneId : NobodyId;
+    QTemporaryDir top;
+    QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const auto own = [&](const QString& name, uid_t uid, mode_t mode) {
+        const QByteArray path = QFile::encodeName(top.filePath(name));
+        return ::lchown(path.constData(), uid, uid) == 0 && (mode == 0 || ::chmod(path.constData(), mode) == 0);
+    };
+    // The writer's folder, and a folder of the writer's elsewhere with a file a link may name.
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("program")));
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(Put(top.filePath(QStringLiteral("elsewhere/real.dat")), " 1 \r\n"));
+    mode_t folderMode = 0755;
+    uid_t folderOwner = writer;
+    QString path = top.filePath(QStringLiteral("program/lang.dat"));
+    if (tree == QLatin1String("link to a file"))
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere/real.dat")), path));
+    else if (tree == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere/nologin")), path));
+    else if (tree == QLatin1String("folder reached through a link")) {
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere")), top.filePath(QStringLiteral("via"))));
+        path = top.filePath(QStringLiteral("via/lang.dat"));
+        QVERIFY(own(QStringLiteral("via"), writer, 0));
+    } else if (tree.contains(QLatin1String("0777")))
+        folderMode = 0777;
+    else if (tree.contains(QLatin1String("0770")))
+        folderMode = 0770;
+    else if (tree.contains(QLatin1String("1777")))
+        folderMode = 01777;
+    else if (foreign)
+        folderOwner = other;
+    QVERIFY(own(QStringLiteral("program"), folderOwner, folderMode));
+    QVERIFY(own(QStringLiteral("elsewhere"), writer, 0755));
+    QVERIFY(own(QStringLiteral("elsewhere/real.dat"), writer, 0644));
+    if (QFileInfo(top.filePath(QStringLiteral("program/lang.dat"))).isSymLink())
+        QVERIFY(own(QStringLiteral("program/lang.dat"), writer, 0));
+    const QStringList before = platform::testing::Tree(top.path());
+
+    QString why;
+    platform::testing::ChildError failure;
+    if (platform::testing::Privileged()) {
+        failure = platform::testing::FailureAs(writer, [&] { Write(path, 2); }, &why);
+    } else {
+        const QPair<int, int> here = FailureOf([&] { Write(path, 2); });
+        failure = {here.first, here.second};
+    }
+    QVERIFY2(failure.number >= 0, qPrintable(why));
+    if (systemError == 0) {
+        QCOMPARE(failure.number, 0);
+        QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+        QCOMPARE(Entries(top.filePath(QStringLiteral("program"))), QStringList{"lang.dat"});
+        return;
+    }
+    QCOMPARE(failure.number, 75);
+    QCOMPARE(failure.systemError, systemError);
+    QCOMPARE(platform::testing::Tree(top.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestSequentialFile)

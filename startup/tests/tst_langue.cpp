@@ -696,6 +696,10 @@ void TestLangue::warning_whollyInTheChosenLanguage_data()
     QTest::newRow("French, read-only") << 1 << EROFS << "Read-only file system" << "le disque est en lecture seule";
     QTest::newRow("English, read-only") << 2 << EROFS << "Read-only file system" << "the disk is read-only";
     QTest::newRow("French, folder in the way") << 1 << EISDIR << "Is a directory" << "un dossier porte ce nom";
+    QTest::newRow("French, link in the way") << 1 << ELOOP << "Too many levels of symbolic links"
+                                             << "un lien symbolique porte ce nom";
+    QTest::newRow("English, link in the way") << 2 << ELOOP << "Too many levels of symbolic links"
+                                              << "a symbolic link of that name is in the way";
     QTest::newRow("French, disk full") << 1 << ENOSPC << "No space left on device" << "le disque est plein";
     QTest::newRow("English, quota") << 2 << EDQUOT << "Disk quota exceeded" << "no space left on the disk";
     QTest::newRow("French, folder missing") << 1 << ENOENT << "No such file or directory" << "le dossier n'existe pas";
