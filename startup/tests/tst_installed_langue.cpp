@@ -4,6 +4,7 @@
 #include "platform/App.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TopLevels.h"
+#include "platform/testing/ScopedEnv.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/Langue.h"
 #include "startup/PreferenceFile.h"
@@ -25,33 +26,13 @@
 using Module1::CheminFichierLangue;
 using Module1::LangueActive;
 using platform::App;
+using platform::testing::ScopedEnv;
 using platform::testing::Bytes;
 using platform::testing::Entries;
 using platform::testing::Put;
 
 namespace {
 
-// Sets or unsets an environment variable for the scope, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old); }
-
-private:
-    void Set(const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 QMainWindow* TheForm1()
 {
