@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,11 +270,24 @@ void OutputFile::Open(const QByteArray& native)
         for (int i = 0; i < TemporarySuffixLength; ++i)
             candidate += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         m_fd = ::openat(m_folder, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
+        if (m_fd < 0) {
+            error = errno;
+            continue;
+        }
+        // Held until the rename, so that another instance's sweep spares it. One that
+        // swept it before the lock was taken leaves it without a name: try another.
+        struct stat status {};
+        if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &status) != 0) {
+            error = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            ::unlinkat(m_folder, candidate.constData(), 0);
+        } else if (status.st_nlink == 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        } else {
             m_temporary = candidate;
             error = 0;
-        } else {
-            error = errno;
         }
     }
     if (error != 0) {
@@ -413,10 +427,22 @@ void OutputFile::RemoveLeftovers()
         bool ours = true;
         for (qsizetype i = prefix.size(); i < name.size(); ++i)
             ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
-        struct stat status {};
-        if (ours && ::fstatat(m_folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(status.st_mode))
+        if (!ours)
+            continue;
+        // Only one no writer holds: a live one is locked until its rename.
+        constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(m_folder, name.constData(), O_RDONLY | Flags);
+        if (fd < 0)
+            fd = ::openat(m_folder, name.constData(), O_WRONLY | Flags);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(m_folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlinkat(m_folder, name.constData(), 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// InterposedCalls: the test binary's own fsync, fdatasync, rename and renameat, put in
-// front of the C library's for the program's code and Qt's alike, so that a test can
-// make a step of a write fail, wait, or change the disk just before it runs. Include it
-// in one source of a test binary only. With no hook set, each is the C library's call.
+// InterposedCalls: the test binary's own fsync, fdatasync, rename, renameat and flock,
+// put in front of the C library's for the program's code and Qt's alike, so that a test
+// can make a step of a write fail, wait, or change the disk just before it runs. Include
+// it in one source of a test binary only. With no hook set, each is the C library's call.
 
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <functional>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -17,6 +18,7 @@ namespace platform::testing {
 // real call, or the errno the call is to fail with instead.
 inline std::function<int(int fd)> BeforeSync;
 inline std::function<int(const char* from, const char* to)> BeforeRename;
+inline std::function<int(int fd, int operation)> BeforeLock;
 
 // Sets a hook for the scope, and takes it away again.
 template <typename Hook>
@@ -83,4 +85,14 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
             return Refused(error);
     static auto* const real = Next<int(int, const char*, int, const char*)>("renameat");
     return real(fromFolder, from, toFolder, to);
+}
+
+extern "C" int flock(int fd, int operation) noexcept
+{
+    using namespace platform::testing;
+    if (BeforeLock)
+        if (const int error = BeforeLock(fd, operation))
+            return Refused(error);
+    static auto* const real = Next<int(int, int)>("flock");
+    return real(fd, operation);
 }

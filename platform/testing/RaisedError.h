@@ -8,6 +8,10 @@
 
 #include <QPair>
 
+#include <cstdio>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform::testing {
@@ -44,6 +48,40 @@ int ValueOrError(Step&& step)
     int value = 0;
     const int number = ErrorOf([&] { value = int(step()); });
     return number != 0 ? -number : value;
+}
+
+// The error `step` raises in a forked child, after `setup` there (which answers whether
+// the child may go on); number -1 when the child could not run it or died.
+inline ChildError FailureInChild(const std::function<void()>& step,
+                                 const std::function<bool()>& setup = [] { return true; })
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        ::close(channel[0]);
+        int result[2] = {-1, -1};
+        if (setup()) {
+            const QPair<int, int> failure = FailureOf(step);
+            result[0] = failure.first;
+            result[1] = failure.second;
+        }
+        const ssize_t sent = ::write(channel[1], result, sizeof result);
+        ::_exit(sent == sizeof result ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int result[2] = {-1, -1};
+    const bool got = ::read(channel[0], result, sizeof result) == sizeof result;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got)
+        return {};
+    return {result[0], result[1]};
 }
 
 } // namespace platform::testing

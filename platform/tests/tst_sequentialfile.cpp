@@ -113,6 +113,8 @@ private Q_SLOTS:
     void output_syncOrRenameFails_keepsTheOldFileWhole();
     void output_removesLeftoversOfAnEarlierRun();
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
+    void output_twoInstances_theSweepSparesALiveWrite();
+    void output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain();
     void output_neverThroughALinkNorIntoAnOpenFolder_data();
     void output_neverThroughALinkNorIntoAnOpenFolder();
 };
@@ -654,6 +656,83 @@ void TestSequentialFile::output_killedWhileWriting_wholeFileAndLeftoversGoNextTi
     }
     // Whatever the kills left beside it goes with the next write.
     Write(path, 2);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_twoInstances_theSweepSparesALiveWrite()
+{
+    // A slow instance is held in its sync until the other one has written, swept and
+    // said so; its own write must still land, and nothing be left behind.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    int ready[2];
+    int go[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(go), 0);
+    std::fflush(nullptr);
+    const pid_t slow = ::fork();
+    QVERIFY(slow >= 0);
+    if (slow == 0) {
+        bool held = false;
+        platform::testing::BeforeSync = [&](int) {
+            if (!held) {
+                held = true;
+                char c = 'r';
+                if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                    return EIO;
+            }
+            return 0;
+        };
+        const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+        ::_exit(failure.first == 0 ? 0 : 100 + failure.second);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c = 0;
+    const bool slowIsWriting = ::read(ready[0], &c, 1) == 1;
+    QStringList during;
+    QPair<int, int> quick{-1, -1};
+    if (slowIsWriting) {
+        during = Entries(dir.path());
+        quick = FailureOf([&] { Write(path, 1); });
+    }
+    c = 'g';
+    const bool released = slowIsWriting && ::write(go[1], &c, 1) == 1;
+    ::close(go[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(slow, &status, 0);
+    QVERIFY(slowIsWriting && released);
+    QCOMPARE(during.size(), 2); // lang.dat and the slow one's temporary
+    QCOMPARE(quick, qMakePair(0, 0));
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+             qPrintable(QStringLiteral("the slow write failed with errno %1").arg(WEXITSTATUS(status) - 100)));
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain()
+{
+    // Another instance writes, and sweeps, between the making of this write's temporary
+    // and its lock on it: the temporary is gone, so the write starts over with a new one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    bool interleaved = false;
+    QPair<int, int> other{-1, -1};
+    platform::testing::ScopedHook<int(int, int)> lock(platform::testing::BeforeLock, [&](int, int operation) {
+        if (!interleaved && operation == LOCK_EX) {
+            interleaved = true;
+            other = FailureOf([&] { Write(path, 1); });
+        }
+        return 0;
+    });
+    const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+    QVERIFY(interleaved);
+    QCOMPARE(other, qMakePair(0, 0));
+    QCOMPARE(failure, qMakePair(0, 0));
     QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
 }

@@ -250,6 +250,11 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
         else
             row("HOME of another user's", QStringLiteral("the folder does not exist"));
         row("XDG_CONFIG_HOME in another user's home", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        // The step that failed names the cause: here the making of ~/.config is refused.
+        if (uid == 0)
+            row("a home the writer may not write (0555)", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        else
+            row("a home the writer may not write (0555)", denied);
         row("portable copy in a folder open to all (0777)", denied);
         row("portable copy in another user's folder", denied);
     }
@@ -302,6 +307,9 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
         homeVariable = QStringLiteral("other");
     } else if (tree == QLatin1String("XDG_CONFIG_HOME in another user's home")) {
         xdg = QStringLiteral("other/.config");
+    } else if (tree == QLatin1String("a home the writer may not write (0555)")) {
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
+        QVERIFY(own(QStringLiteral("home"), writer, 0555));
     } else if (tree == QLatin1String("portable copy in a folder open to all (0777)")) {
         QVERIFY(own(QStringLiteral("portable"), writer, 0777));
     } else if (tree == QLatin1String("portable copy in another user's folder")) {
