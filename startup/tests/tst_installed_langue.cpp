@@ -234,7 +234,9 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
         : QList<QPair<QString, uint>>{{"self", ::geteuid()}};
     const QString link = QStringLiteral("a symbolic link of that name is in the way");
     const QString denied = QStringLiteral("permission denied");
-    for (const auto& [name, uid] : writers) {
+    for (const auto& writer : writers) {
+        const QString name = writer.first;
+        const uint uid = writer.second;
         const auto row = [&](const char* tree, const QString& reason, const QString& written = QString()) {
             QTest::addRow("%s, as %s", tree, qPrintable(name)) << QString::fromLatin1(tree) << uint(uid) << reason
                                                               << written;
