@@ -18,7 +18,6 @@
 using platform::App;
 using platform::testing::ScopedEnv;
 
-
 class TestApp : public QObject {
     Q_OBJECT
 
