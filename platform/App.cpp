@@ -158,11 +158,9 @@ void App::CreateUserFolder(const QString& folder)
             if (::lstat(native.constData(), &status) != 0)
                 Raise(errno);
         }
-        const bool last = i == levels.size() - 1;
-        int refusal = Refusal(status);
         // The settings folder itself is the user's alone: a looser one is tightened.
-        if (last && (refusal == 0 || refusal == EPERM) && status.st_uid == ::geteuid()
-            && (status.st_mode & 07777) != 0700) {
+        const bool own = S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+        if (i == levels.size() - 1 && own && (status.st_mode & 07777) != 0700) {
             const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0)
                 Raise(errno);
@@ -171,9 +169,9 @@ void App::CreateUserFolder(const QString& folder)
             ::close(fd);
             if (changed != 0)
                 Raise(error);
-            refusal = 0;
+            status.st_mode = S_IFDIR | 0700;
         }
-        if (refusal)
+        if (const int refusal = Refusal(status))
             Raise(refusal);
     }
 }
