@@ -18,6 +18,7 @@ const ReasonWords Reasons[] = {
     {EPERM, "accès refusé", "permission denied", ReasonOf::File},
     {EROFS, "le disque est en lecture seule", "the disk is read-only", ReasonOf::File},
     {EISDIR, "un dossier porte ce nom", "a folder of that name is in the way", ReasonOf::File},
+    {ELOOP, "un lien symbolique porte ce nom", "a symbolic link of that name is in the way", ReasonOf::File},
     {ENOSPC, "le disque est plein", "no space left on the disk", ReasonOf::File},
     {EDQUOT, "le disque est plein", "no space left on the disk", ReasonOf::File},
     {EFBIG, "le fichier dépasse la taille permise", "the file is larger than allowed", ReasonOf::File},

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the reading of lang.dat for longer than CI does: builds the libFuzzer target
-# with clang (build-fuzz/) and runs it for the given number of seconds (default one
-# hour), starting from fuzz/corpus. New inputs stay in build-fuzz/corpus; a crash or a
-# mismatch with the reading rules leaves its input in build-fuzz/ and stops the run.
-#   ./scripts/fuzz.sh [seconds] [extra libFuzzer options...]
+# Fuzzes the reading of lang.dat (or, with --write first, its writes in a tree built from
+# the input) for longer than CI does: builds the libFuzzer targets with clang (build-fuzz/)
+# and runs one for the given number of seconds (default one hour), starting from its
+# corpus (fuzz/corpus, fuzz/corpus-write). New inputs stay in build-fuzz/corpus (or
+# corpus-write); a crash or a broken rule leaves its input in build-fuzz/ and stops the run.
+#   ./scripts/fuzz.sh [--write] [seconds] [extra libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+target=fuzz_lang_dat
+corpus=corpus
+if [ "${1:-}" = --write ]; then
+  target=fuzz_lang_dat_write
+  corpus=corpus-write
+  shift
+fi
 seconds=${1:-3600}
 shift || true
 build=$QUILLMARK_ROOT/build-fuzz
@@ -15,8 +23,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DQUILLMARK_BENCHMARKS=OFF -DQUILLMARK_FUZZ=ON \
     "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
 fi
-cmake --build "$build" --parallel "$(nproc)" --target fuzz_lang_dat
-mkdir -p "$build/corpus"
+cmake --build "$build" --parallel "$(nproc)" --target "$target"
+mkdir -p "$build/$corpus"
 cd "$build"
-exec ./fuzz/fuzz_lang_dat -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$@" "$build/corpus" "$QUILLMARK_ROOT/fuzz/corpus"
+exec "./fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$@" "$build/$corpus" "$QUILLMARK_ROOT/fuzz/$corpus"

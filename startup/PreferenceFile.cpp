@@ -7,17 +7,31 @@
 #include "platform/files/SequentialFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace Module1 {
+
+namespace {
+
+bool Installed()
+{
+    return platform::App::Installed(QStringLiteral(QUILLMARK_INSTALLED_MARKER));
+}
+
+} // namespace
 
 QString CheminFichierLangue()
 {
     // An installed program keeps one file per user and never writes into its prefix.
     // Every call that finds the folder missing is followed by a write (the first 0, or
     // the chosen language), so creating it here is creating it at the first write.
-    if (platform::App::Installed(QStringLiteral(QUILLMARK_INSTALLED_MARKER))) {
+    if (Installed()) {
         const QString folder = platform::App::UserConfigFolder(QStringLiteral("quillmark"));
-        platform::App::CreateUserFolder(folder);
+        try {
+            platform::App::CreateUserFolder(folder);
+        } catch (const platform::RuntimeError&) {
+            // Said by the write that follows, which tries again.
+        }
         return folder + QStringLiteral("/lang.dat");
     }
     QString folder = platform::App::Path();
@@ -53,6 +67,10 @@ bool FichierExiste(QString path)
 
 void EcrireLangue(QString path, qint16 value)
 {
+    // The settings folder is checked again right before the write, and a failure to
+    // make it is reported with the cause its own step met.
+    if (Installed())
+        platform::App::CreateUserFolder(QFileInfo(path).path());
     platform::OutputFile file(path);
     file.Print(value);
     file.Close();

@@ -10,7 +10,7 @@ namespace Module1 {
 
 // The program's folder joined with "lang.dat", built afresh at each call. An
 // installed program uses the user's settings folder instead, created here when
-// missing (see platform::App::UserConfigFolder).
+// missing and safe to make (see platform::App::UserConfigFolder and CreateUserFolder).
 QString CheminFichierLangue();
 
 // The stored code; creates the file holding 0 first when there is none. Raises the
@@ -23,7 +23,9 @@ qint16 LireLangue();
 bool FichierExiste(QString path);
 
 // Replaces the whole file with `value` as a printed number and a line break, or
-// raises RuntimeError and leaves the old file as it was.
+// raises RuntimeError and leaves the old file as it was. Never writes through a link
+// or into a folder that is not the user's own or that others may write; an installed
+// program makes its settings folder first, or raises the cause that step met.
 void EcrireLangue(QString path, qint16 value);
 
 } // namespace Module1

@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/RuntimeError.h"
+
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -40,38 +46,134 @@ bool App::Installed(const QString& marker)
     return QFileInfo(QDir(Path()).filePath(marker)).isFile();
 }
 
-QString App::UserConfigFolder(const QString& program)
+namespace {
+
+const QString NoHome = QStringLiteral("/nonexistent");
+
+bool Within(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+bool OwnFolder(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::geteuid();
+}
+
+// The effective user's home (see UserConfigFolder).
+QString Home()
 {
     // Read directly: QDir::homePath() answers "/" when HOME is unset, and a relative
     // value would put the file wherever the program was started from.
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(config))
-        return QDir::cleanPath(config + QLatin1Char('/') + program);
     const QString home = qEnvironmentVariable("HOME");
-    if (QDir::isAbsolutePath(home))
-        return QDir::cleanPath(home + QStringLiteral("/.config/") + program);
-    return QStringLiteral("/nonexistent/.config/") + program;
+    if (!QDir::isAbsolutePath(home))
+        return NoHome;
+    if (OwnFolder(home))
+        return QDir::cleanPath(home);
+    const passwd* entry = ::getpwuid(::geteuid());
+    const QString own = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+    return QDir::isAbsolutePath(own) ? QDir::cleanPath(own) : NoHome;
 }
 
-bool App::CreateUserFolder(const QString& folder)
+// Where the settings folders hang from, and the level checks start at.
+struct ConfigBase {
+    QString top;    // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
+    QString folder; // the folder that holds every program's settings folder
+};
+
+ConfigBase Base()
 {
-    if (folder.startsWith(QStringLiteral("/nonexistent/")))
-        return false;
-    const QString clean = QDir::cleanPath(folder);
-    // Each missing level from the top down, so that every new one is 0700 whatever the umask.
-    int from = 1;
-    while (from <= clean.size()) {
-        int end = clean.indexOf(QLatin1Char('/'), from);
-        if (end < 0)
-            end = clean.size();
-        const QByteArray level = QFile::encodeName(clean.left(end));
-        if (::mkdir(level.constData(), 0700) == 0)
-            ::chmod(level.constData(), 0700);
-        else if (errno != EEXIST)
-            return false;
-        from = end + 1;
+    const QString home = Home();
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(config)) {
+        const QString clean = QDir::cleanPath(config);
+        if (Within(clean, home))
+            return {home, clean};
+        // Outside the home, the checks start at the nearest level that is there.
+        QString there = clean;
+        struct stat status {};
+        while (there != QLatin1String("/") && ::lstat(QFile::encodeName(there).constData(), &status) != 0)
+            there = QFileInfo(there).path();
+        if (OwnFolder(there))
+            return {there, clean};
     }
-    return QFileInfo(clean).isDir();
+    return {home, home + QStringLiteral("/.config")};
+}
+
+[[noreturn]] void Raise(int error)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOENT || error == ENOTDIR)
+        throw RuntimeError(RuntimeError::PathNotFound, reason, error);
+    throw RuntimeError(RuntimeError::PathFileAccessError, reason, error);
+}
+
+// Why a folder of the chain cannot hold the settings, 0 when it can.
+int Refusal(const struct stat& status)
+{
+    if (S_ISLNK(status.st_mode))
+        return ELOOP;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    if (status.st_uid != ::geteuid())
+        return EPERM;
+    const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
+    return openToOthers ? EPERM : 0;
+}
+
+} // namespace
+
+QString App::UserConfigFolder(const QString& program)
+{
+    return Base().folder + QLatin1Char('/') + program;
+}
+
+void App::CreateUserFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QString top = Base().top;
+    if (!Within(clean, top) || clean == top)
+        Raise(EPERM);
+    struct stat status {};
+    if (::stat(QFile::encodeName(top).constData(), &status) != 0)
+        Raise(errno);
+    if (const int refusal = Refusal(status))
+        Raise(refusal);
+
+    // Each level from the top down, made when missing so that it is 0700 whatever the umask.
+    const QStringList levels = clean.mid(top.size() + (top == QLatin1String("/") ? 0 : 1)).split(QLatin1Char('/'));
+    QString path = top;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + levels[i];
+        const QByteArray native = QFile::encodeName(path);
+        if (::lstat(native.constData(), &status) != 0) {
+            if (errno != ENOENT)
+                Raise(errno);
+            if (::mkdir(native.constData(), 0700) == 0)
+                ::chmod(native.constData(), 0700);
+            else if (errno != EEXIST)
+                Raise(errno);
+            if (::lstat(native.constData(), &status) != 0)
+                Raise(errno);
+        }
+        // The settings folder itself is the user's alone: a looser one is tightened.
+        const bool own = S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+        if (i == levels.size() - 1 && own && (status.st_mode & 07777) != 0700) {
+            const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                Raise(errno);
+            const int changed = ::fchmod(fd, 0700);
+            const int error = errno;
+            ::close(fd);
+            if (changed != 0)
+                Raise(error);
+            status.st_mode = S_IFDIR | 0700;
+        }
+        if (const int refusal = Refusal(status))
+            Raise(refusal);
+    }
 }
 
 } // namespace platform

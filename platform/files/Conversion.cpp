@@ -20,64 +20,15 @@ bool IsDigit(QChar c)
 
 qint16 CInt(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-
-    qsizetype i = begin;
-    bool negative = false;
-    if (i < end && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-
-    // The whole part is accumulated only while it can still be in range, so a line
-    // of any length costs one pass and never overflows the accumulator.
-    constexpr qint64 Limit = 32768;
-    qint64 whole = 0;
-    bool tooLarge = false;
-    qsizetype digits = 0;
-    for (; i < end && IsDigit(text[i]); ++i, ++digits) {
-        if (!tooLarge) {
-            whole = whole * 10 + (text[i].unicode() - '0');
-            tooLarge = whole > Limit;
-        }
-    }
-
-    // Fraction: its first digit decides, the rest only breaks a tie at exactly .5.
-    int firstFractionDigit = -1;
-    bool restNonZero = false;
-    if (i < end && text[i] == QLatin1Char('.')) {
-        ++i;
-        for (; i < end && IsDigit(text[i]); ++i, ++digits) {
-            const int d = text[i].unicode() - '0';
-            if (firstFractionDigit < 0)
-                firstFractionDigit = d;
-            else if (d != 0)
-                restNonZero = true;
-        }
-    }
-    if (digits == 0 || i != end)
-        throw RuntimeError(RuntimeError::TypeMismatch);
-    if (tooLarge)
-        throw RuntimeError(RuntimeError::Overflow);
-
-    const bool roundUp = firstFractionDigit > 5 || (firstFractionDigit == 5 && (restNonZero || whole % 2 == 1));
-    if (roundUp)
-        ++whole;
-    const qint64 value = negative ? -whole : whole;
-    if (value < -32768 || value > 32767)
-        throw RuntimeError(RuntimeError::Overflow);
-    return static_cast<qint16>(value);
+    // The same grammar as a line read straight from a file, fed whole.
+    CIntReader reader;
+    for (const QChar c : text)
+        reader.Add(c);
+    return reader.Value();
 }
 
 bool CIntReader::Add(QChar c)
 {
-    if (m_tooLarge)
-        return false;
     const bool digit = IsDigit(c);
     const bool blank = IsBlank(c);
     switch (m_stage) {
@@ -95,16 +46,21 @@ bool CIntReader::Add(QChar c)
         if (digit) {
             m_stage = Stage::Whole;
             ++m_digits;
-            m_whole = m_whole * 10 + (c.unicode() - '0');
-            m_tooLarge = m_whole > 32768;
+            // Accumulated only while it can still be in range, so that a line of any
+            // length never overflows the accumulator.
+            if (!m_tooLarge) {
+                m_whole = m_whole * 10 + (c.unicode() - '0');
+                m_tooLarge = m_whole > 32768;
+            }
             return !m_tooLarge;
         }
         if (c == QLatin1Char('.')) {
             m_stage = Stage::Fraction;
-            return true;
+            return !m_tooLarge;
         }
         break;
     case Stage::Fraction:
+        // Its first digit decides, the rest only breaks a tie at exactly .5.
         if (digit) {
             ++m_digits;
             const int d = c.unicode() - '0';
@@ -112,7 +68,7 @@ bool CIntReader::Add(QChar c)
                 m_firstFractionDigit = d;
             else if (d != 0)
                 m_restNonZero = true;
-            return true;
+            return !m_tooLarge;
         }
         break;
     case Stage::Trailing:
@@ -122,7 +78,7 @@ bool CIntReader::Add(QChar c)
     }
     if (blank) {
         m_stage = Stage::Trailing;
-        return true;
+        return !m_tooLarge;
     }
     m_stage = Stage::Invalid;
     return false;
@@ -130,10 +86,10 @@ bool CIntReader::Add(QChar c)
 
 qint16 CIntReader::Value() const
 {
-    if (m_tooLarge)
-        throw RuntimeError(RuntimeError::Overflow);
     if (m_stage == Stage::Invalid || m_digits == 0)
         throw RuntimeError(RuntimeError::TypeMismatch);
+    if (m_tooLarge)
+        throw RuntimeError(RuntimeError::Overflow);
     const bool roundUp =
         m_firstFractionDigit > 5 || (m_firstFractionDigit == 5 && (m_restNonZero || m_whole % 2 == 1));
     const qint64 whole = m_whole + (roundUp ? 1 : 0);

@@ -12,11 +12,12 @@ namespace platform {
 
 qint16 CInt(const QString& text);
 
-// CIntReader: CInt's rules for a text that arrives one character at a time and need
-// not be held. Add() answers false once the outcome is certain (a character that can
-// no longer be part of a number, or more whole digits than fit), and the rest of the
-// text may then go unread. Value() gives what CInt gives the text added so far, except
-// that a whole part already too large raises Overflow whatever follows it.
+// CIntReader: the same rules for a text that arrives one character at a time and need
+// not be held; CInt is this reader fed the whole text. Add() answers false once the
+// outcome is certain (a character that can no longer be part of a number, or more whole
+// digits than fit), and the rest of the text may then go unread. Value() gives what CInt
+// gives the text added so far; a reader that stopped at a whole part already too large
+// thus raises Overflow, where the whole text might have raised TypeMismatch.
 class CIntReader {
 public:
     bool Add(QChar c);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,16 +43,15 @@ QByteArray NameOf(const QByteArray& file)
     return file.mid(file.lastIndexOf('/') + 1);
 }
 
-// A failure to open: a missing file is an error only for input, output creates it.
-[[noreturn]] void RaiseOpenFailure(const QByteArray& path, int error, bool forInput)
+// A failure to open for input: a missing file, or a folder missing on the way.
+[[noreturn]] void RaiseOpenFailure(const QByteArray& path, int error)
 {
     if (error == ENOENT || error == ENOTDIR) {
         struct stat folder {};
         const bool folderThere = ::stat(FolderOf(path).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
         if (!folderThere || error == ENOTDIR)
             throw RuntimeError(RuntimeError::PathNotFound, Reason(error), error);
-        if (forInput)
-            throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
+        throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
     }
     throw RuntimeError(RuntimeError::PathFileAccessError, Reason(error), error);
 }
@@ -81,27 +81,22 @@ bool WriteAll(int fd, const char* bytes, qsizetype size, off_t offset)
     return true;
 }
 
-// Removes what an earlier run that was killed while writing left beside the file.
-void RemoveLeftovers(const QByteArray& target)
+// What the folder is to us: a folder of this user's that no other user may change.
+// Anything else might let another user swap an entry between our check and our write.
+int FolderRefusal(const struct stat& folder)
 {
-    const QByteArray prefix = NameOf(target) + TemporaryInfix;
-    const QByteArray folder = FolderOf(target);
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength)
-            continue;
-        bool ours = true;
-        for (qsizetype i = prefix.size(); i < name.size(); ++i)
-            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
-        struct stat status {};
-        const QByteArray path = folder + '/' + name;
-        if (ours && ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(path.constData());
-    }
-    ::closedir(dir);
+    if (folder.st_uid != ::geteuid())
+        return EPERM;
+    const bool openToOthers = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+    return openToOthers ? EPERM : 0;
+}
+
+// A failure on the way into the folder, or of a step within it.
+[[noreturn]] void RaiseFolderFailure(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        throw RuntimeError(RuntimeError::PathNotFound, Reason(error), error);
+    RaiseAccessFailure(error);
 }
 
 } // namespace
@@ -112,7 +107,7 @@ InputFile::InputFile(const QString& path) : m_path(path)
     // Non-blocking, so that a pipe or a device never holds the program up.
     m_fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0)
-        RaiseOpenFailure(native, errno, true);
+        RaiseOpenFailure(native, errno);
     struct stat status {};
     int refused = 0;
     if (::fstat(m_fd, &status) != 0)
@@ -211,57 +206,95 @@ void InputFile::Close()
 
 OutputFile::OutputFile(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    try {
+        Open(QFile::encodeName(path));
+    } catch (...) {
+        Discard();
+        CloseFolder();
+        throw;
+    }
+}
+
+void OutputFile::Open(const QByteArray& native)
+{
     if (native.isEmpty() || native.contains('\0'))
         RaiseAccessFailure(EINVAL);
-    // A link is followed, so the file it names is replaced and the link stays.
-    const QFileInfo info(path);
-    const QString resolved = info.canonicalFilePath();
-    if (!resolved.isEmpty())
-        m_target = QFile::encodeName(resolved);
-    else if (info.isSymLink())
-        m_target = QFile::encodeName(info.symLinkTarget());
-    else
-        m_target = native;
+    m_name = NameOf(native);
+    if (m_name.isEmpty() || m_name == "." || m_name == "..")
+        RaiseAccessFailure(EISDIR);
+
+    // Every later step names the file relative to this one folder, which is never
+    // reached through a final link and must be the user's own and closed to others.
+    const QByteArray folder = FolderOf(native);
+    m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_folder < 0 && errno == EACCES)
+        m_folder = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_folder < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (::lstat(folder.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            RaiseAccessFailure(ELOOP);
+        RaiseFolderFailure(error);
+    }
+    struct stat folderStatus {};
+    if (::fstat(m_folder, &folderStatus) != 0)
+        RaiseAccessFailure(errno);
+    if (const int refusal = FolderRefusal(folderStatus))
+        RaiseAccessFailure(refusal);
 
     struct stat old {};
-    const bool existing = ::stat(m_target.constData(), &old) == 0;
+    const bool existing = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!existing && errno != ENOENT)
-        RaiseOpenFailure(m_target, errno, false);
+        RaiseFolderFailure(errno);
     if (existing) {
+        // A link is never written through, whatever it names.
+        if (S_ISLNK(old.st_mode))
+            RaiseAccessFailure(ELOOP);
         if (S_ISDIR(old.st_mode))
             RaiseAccessFailure(EISDIR);
         if (!S_ISREG(old.st_mode))
-            RaiseAccessFailure(EINVAL, QStringLiteral("%1 is not a regular file").arg(path));
+            RaiseAccessFailure(EINVAL, QStringLiteral("%1 is not a regular file").arg(QFile::decodeName(native)));
         // Read-only by its mode holds for every user, root included.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             RaiseAccessFailure(EACCES);
-        if (::access(m_target.constData(), W_OK) != 0)
+        if (::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS) != 0)
             RaiseAccessFailure(errno);
     }
 
     // The new contents go to a file of their own beside the old one first.
-    const QByteArray stem = m_target + TemporaryInfix;
+    const QByteArray stem = m_name + TemporaryInfix;
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         QByteArray candidate = stem;
         for (int i = 0; i < TemporarySuffixLength; ++i)
             candidate += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        m_fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
+        m_fd = ::openat(m_folder, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            error = errno;
+            continue;
+        }
+        // Held until the rename, so that another instance's sweep spares it. One that
+        // swept it before the lock was taken leaves it without a name: try another.
+        struct stat status {};
+        if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &status) != 0) {
+            error = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            ::unlinkat(m_folder, candidate.constData(), 0);
+        } else if (status.st_nlink == 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        } else {
             m_temporary = candidate;
             error = 0;
-        } else {
-            error = errno;
         }
     }
     if (error != 0) {
         // A folder that takes no new file still lets a writable file be rewritten.
-        if (existing)
-            OpenInPlace(error);
-        else
-            RaiseOpenFailure(m_target, error, false);
+        if (!existing)
+            RaiseFolderFailure(error);
+        OpenInPlace(error);
         return;
     }
     if (existing) {
@@ -273,25 +306,30 @@ OutputFile::OutputFile(const QString& path)
             return;
         }
         if (::fchmod(m_fd, old.st_mode & 07777) != 0)
-            Fail(errno);
+            RaiseAccessFailure(errno);
     }
 }
 
 OutputFile::~OutputFile()
 {
     Discard();
+    CloseFolder();
 }
 
 void OutputFile::OpenInPlace(int reason)
 {
     // Read access too, so that the bytes about to be covered can be put back.
-    m_fd = ::open(m_target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    constexpr int Flags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    m_fd = ::openat(m_folder, m_name.constData(), O_RDWR | Flags);
     if (m_fd < 0 && errno == EACCES)
-        m_fd = ::open(m_target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-        const int error = errno;
-        RaiseOpenFailure(m_target, error == EACCES ? reason : error, false);
-    }
+        m_fd = ::openat(m_folder, m_name.constData(), O_WRONLY | Flags);
+    if (m_fd < 0)
+        RaiseAccessFailure(errno == EACCES ? reason : errno);
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        RaiseAccessFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        RaiseAccessFailure(EINVAL);
 }
 
 void OutputFile::Discard()
@@ -300,14 +338,22 @@ void OutputFile::Discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        ::unlinkat(m_folder, m_temporary.constData(), 0);
     m_temporary.clear();
     m_pending.clear();
+}
+
+void OutputFile::CloseFolder()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
 }
 
 void OutputFile::Fail(int error)
 {
     Discard();
+    CloseFolder();
     RaiseAccessFailure(error);
 }
 
@@ -344,7 +390,8 @@ void OutputFile::Close()
         CloseInPlace();
     else
         CloseReplacing();
-    RemoveLeftovers(m_target);
+    RemoveLeftovers();
+    CloseFolder();
 }
 
 void OutputFile::CloseReplacing()
@@ -352,36 +399,76 @@ void OutputFile::CloseReplacing()
     // Only bytes known to be on the disk take the file's name.
     if (::fsync(m_fd) != 0)
         Fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        Fail(errno);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         Fail(errno);
     m_temporary.clear();
+    // The bytes are on the disk already, so closing has nothing left to report.
+    ::close(m_fd);
+    m_fd = -1;
     // The new name itself is made to last; a folder that cannot be synced still has it.
-    const int folder = ::open(FolderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    ::fsync(m_folder);
+}
+
+// Removes what an earlier run that was killed while writing left beside the file.
+void OutputFile::RemoveLeftovers()
+{
+    const QByteArray prefix = m_name + TemporaryInfix;
+    const int listing = ::dup(m_folder);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
     }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength)
+            continue;
+        bool ours = true;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (!ours)
+            continue;
+        // Only one no writer holds: a live one is locked until its rename.
+        constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(m_folder, name.constData(), O_RDONLY | Flags);
+        if (fd < 0)
+            fd = ::openat(m_folder, name.constData(), O_WRONLY | Flags);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(m_folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(m_folder, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void OutputFile::CloseInPlace()
 {
     // The new bytes go over the start of the old ones, and the file is cut to their
-    // length only once they are written; should a step fail, the bytes they covered
-    // are put back, so the file is as it was.
+    // length only once they are written; should a step fail, the old bytes are put
+    // back, so the file is as it was. Old bytes beyond the first mebibyte are not kept
+    // in memory: a failing sync after the cut leaves such a file without its tail.
     struct stat old {};
     if (::fstat(m_fd, &old) != 0)
         Fail(errno);
-    QByteArray saved(m_pending.size(), '\0');
-    ssize_t got = 0;
-    do
-        got = ::pread(m_fd, saved.data(), size_t(saved.size()), 0);
-    while (got < 0 && errno == EINTR);
+    constexpr off_t Kept = off_t(1) << 20;
+    QByteArray saved(qsizetype(qMax(off_t(m_pending.size()), qMin(old.st_size, Kept))), '\0');
+    qsizetype have = 0;
+    while (have < saved.size()) {
+        const ssize_t got = ::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += got;
+    }
     // A file we may write but not read cannot be put back; it is rewritten all the same.
-    saved.truncate(got < 0 ? 0 : got);
+    saved.truncate(have);
 
     const auto restore = [&](int error) {
         WriteAll(m_fd, saved.constData(), saved.size(), 0);
@@ -394,7 +481,7 @@ void OutputFile::CloseInPlace()
     if (::ftruncate(m_fd, off_t(m_pending.size())) != 0)
         restore(errno);
     if (::fsync(m_fd) != 0)
-        Fail(errno);
+        restore(errno);
     const int fd = m_fd;
     m_fd = -1;
     m_pending.clear();

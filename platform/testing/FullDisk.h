@@ -23,42 +23,13 @@
 
 namespace platform::testing {
 
-struct ChildError {
-    int number = -1; // the RuntimeError's number, 0 when the step raised none, -1 when the child died
-    int systemError = -1;
-};
-
 inline ChildError InChildWithoutFileSpace(const std::function<void()>& step)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return {};
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        ::close(channel[0]);
+    return FailureInChild(step, [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit none{0, 0};
-        int result[2] = {-1, -1};
-        if (::setrlimit(RLIMIT_FSIZE, &none) == 0) {
-            const QPair<int, int> failure = FailureOf(step);
-            result[0] = failure.first;
-            result[1] = failure.second;
-        }
-        const ssize_t sent = ::write(channel[1], result, sizeof result);
-        ::_exit(sent == sizeof result ? 0 : 1);
-    }
-    ::close(channel[1]);
-    int result[2] = {-1, -1};
-    const bool got = ::read(channel[0], result, sizeof result) == sizeof result;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!got)
-        return {};
-    return {result[0], result[1]};
+        return ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    });
 }
 
 class SmallDisk {

@@ -4,6 +4,7 @@
 #include "platform/files/App.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TopLevels.h"
+#include "platform/testing/ScopedEnv.h"
 #include "platform/testing/Unprivileged.h"
 #include "startup/Langue.h"
 #include "startup/PreferenceFile.h"
@@ -21,37 +22,19 @@
 #include <QtTest>
 
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Module1::CheminFichierLangue;
 using Module1::LangueActive;
 using platform::App;
+using platform::testing::ScopedEnv;
 using platform::testing::Bytes;
 using platform::testing::Entries;
 using platform::testing::Put;
 
 namespace {
-
-// Sets or unsets an environment variable for the scope, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old); }
-
-private:
-    void Set(const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
 
 QMainWindow* TheForm1()
 {
@@ -80,6 +63,8 @@ private Q_SLOTS:
     void path();
     void chooser_remembersInTheUserFolderOnly();
     void chooser_withoutHome_opensForm1AndWarns();
+    void hostileTree_nothingWrittenAndTheWarning_data();
+    void hostileTree_nothingWrittenAndTheWarning();
 
 private:
     // A prefix in the temporary folder: bin/ (the program's folder) and the installed data.
@@ -231,6 +216,159 @@ void TestInstalledLangue::chooser_withoutHome_opensForm1AndWarns()
         QVERIFY(!QFileInfo::exists(QStringLiteral("/nonexistent")));
     QCOMPARE(Entries(bin()), QStringList());
     QCOMPARE(Entries(m_dir->path()), (QStringList{"home", "prefix"}));
+}
+
+// Trees that a hostile local user, or a root run with a user's environment, may set up:
+// the start-up and the remembered choice write nothing through a link, nothing into a
+// folder that is not the writer's own or that others may write, and nothing into
+// another user's home; the chooser then warns. Run as root and as two unprivileged uids.
+void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<uint>("writer");
+    QTest::addColumn<QString>("reason");  // the warning's reason; empty: the choice is remembered
+    QTest::addColumn<QString>("written"); // where it is, "OWN" for the password database's home
+    const QList<QPair<QString, uint>> writers = platform::testing::Privileged()
+        ? QList<QPair<QString, uint>>{{"root", 0u}, {"nobody", platform::testing::NobodyId},
+                                      {"uid 4242", platform::testing::SomeoneId}}
+        : QList<QPair<QString, uint>>{{"self", ::geteuid()}};
+    const QString link = QStringLiteral("a symbolic link of that name is in the way");
+    const QString denied = QStringLiteral("permission denied");
+    for (const auto& writer : writers) {
+        const QString name = writer.first;
+        const uint uid = writer.second;
+        const auto row = [&](const char* tree, const QString& reason, const QString& written = QString()) {
+            QTest::addRow("%s, as %s", tree, qPrintable(name)) << QString::fromLatin1(tree) << uint(uid) << reason
+                                                              << written;
+        };
+        row("lang.dat a link to a file", link);
+        row("lang.dat a dangling link", link);
+        row("the settings folder a link", link);
+        row("~/.config open to all (0777)", denied);
+        row("another user's settings folder", denied);
+        // Only root has a home of its own in the password database here: nobody's is /nonexistent.
+        if (uid == 0)
+            row("HOME of another user's", QString(), QStringLiteral("OWN"));
+        else
+            row("HOME of another user's", QStringLiteral("the folder does not exist"));
+        row("XDG_CONFIG_HOME in another user's home", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        // The step that failed names the cause: here the making of ~/.config is refused.
+        if (uid == 0)
+            row("a home the writer may not write (0555)", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        else
+            row("a home the writer may not write (0555)", denied);
+        row("portable copy in a folder open to all (0777)", denied);
+        row("portable copy in another user's folder", denied);
+    }
+}
+
+void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
+{
+    QFETCH(QString, tree);
+    QFETCH(uint, writer);
+    QFETCH(QString, reason);
+    QFETCH(QString, written);
+    using platform::testing::NobodyId;
+    const bool privileged = platform::testing::Privileged();
+    if (!privileged && tree.contains(QLatin1String("another user's")))
+        QSKIP("only root can give a folder to another user");
+    const uid_t other = writer == NobodyId ? platform::testing::SomeoneId : NobodyId;
+    const bool portable = tree.startsWith(QLatin1String("portable"));
+    layOutPrefix(!portable);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const auto own = [&](const QString& name, uid_t uid, mode_t mode) {
+        const QByteArray path = QFile::encodeName(m_dir->filePath(name));
+        return ::lchown(path.constData(), uid, uid) == 0 && (mode == 0 || ::chmod(path.constData(), mode) == 0);
+    };
+    // The writer's home with its settings folder, another user's home, a copy's folder.
+    for (const char* folder : {"home/.config/quillmark", "home/elsewhere", "other/.config/quillmark", "portable"})
+        QVERIFY(QDir().mkpath(m_dir->filePath(QLatin1String(folder))));
+    QVERIFY(Put(m_dir->filePath(QStringLiteral("home/secret")), "secret\n"));
+    QVERIFY(Put(m_dir->filePath(QStringLiteral("other/.config/quillmark/lang.dat")), " 1 \r\n"));
+    const QString settings = QStringLiteral("home/.config/quillmark");
+    QString homeVariable = QStringLiteral("home");
+    QString xdg;
+    for (const char* name : {"home", "home/.config", "home/elsewhere", "home/secret", "portable"})
+        QVERIFY(own(QLatin1String(name), writer, 0));
+    QVERIFY(own(settings, writer, 0700));
+    for (const char* name : {"other", "other/.config", "other/.config/quillmark", "other/.config/quillmark/lang.dat"})
+        QVERIFY(own(QLatin1String(name), other, 0));
+    if (tree == QLatin1String("lang.dat a link to a file")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/secret")), m_dir->filePath(settings + "/lang.dat")));
+    } else if (tree == QLatin1String("lang.dat a dangling link")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/nologin")), m_dir->filePath(settings + "/lang.dat")));
+    } else if (tree == QLatin1String("the settings folder a link")) {
+        QVERIFY(QDir(m_dir->filePath(settings)).removeRecursively());
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/elsewhere")), m_dir->filePath(settings)));
+    } else if (tree == QLatin1String("~/.config open to all (0777)")) {
+        QVERIFY(QDir(m_dir->filePath(settings)).removeRecursively());
+        QVERIFY(own(QStringLiteral("home/.config"), writer, 0777));
+    } else if (tree == QLatin1String("another user's settings folder")) {
+        QVERIFY(own(settings, other, 0755));
+    } else if (tree == QLatin1String("HOME of another user's")) {
+        homeVariable = QStringLiteral("other");
+    } else if (tree == QLatin1String("XDG_CONFIG_HOME in another user's home")) {
+        xdg = QStringLiteral("other/.config");
+    } else if (tree == QLatin1String("a home the writer may not write (0555)")) {
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
+        QVERIFY(own(QStringLiteral("home"), writer, 0555));
+    } else if (tree == QLatin1String("portable copy in a folder open to all (0777)")) {
+        QVERIFY(own(QStringLiteral("portable"), writer, 0777));
+    } else if (tree == QLatin1String("portable copy in another user's folder")) {
+        QVERIFY(own(QStringLiteral("portable"), other, 0755));
+    }
+    for (const QString& name : {settings + "/lang.dat"})
+        if (QFileInfo(m_dir->filePath(name)).isSymLink())
+            QVERIFY(own(name, writer, 0));
+    if (portable)
+        App::SetPathForTesting(m_dir->filePath(QStringLiteral("portable")));
+    const QStringList before = platform::testing::Tree(m_dir->path());
+
+    // The start-up, then the remembered English, as the chooser runs them.
+    const auto steps = [&] {
+        qputenv("HOME", QFile::encodeName(m_dir->filePath(homeVariable)));
+        if (xdg.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(xdg)));
+        try {
+            Module1::LireLangue();
+        } catch (const platform::RuntimeError&) {
+        }
+        const QString path = CheminFichierLangue();
+        QString warning;
+        try {
+            Module1::EcrireLangue(path, 2);
+        } catch (const platform::RuntimeError& error) {
+            warning = AvertissementEchec(2, path, error);
+        }
+        return (path + QLatin1Char('\n') + warning + QLatin1Char('\n')).toUtf8() + Bytes(path).toHex();
+    };
+    QString why;
+    const std::optional<QByteArray> result =
+        privileged ? platform::testing::InChildAs(writer, steps, &why) : std::optional(steps());
+    QVERIFY2(result, qPrintable(why));
+    const QList<QByteArray> lines = result->split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QString path = QString::fromUtf8(lines[0]);
+    const QString warning = QString::fromUtf8(lines[1]);
+    const QByteArray bytes = QByteArray::fromHex(lines[2]);
+    if (reason.isEmpty()) {
+        QVERIFY2(warning.isEmpty(), qPrintable(warning));
+        QString expected = m_dir->filePath(written);
+        if (written == QLatin1String("OWN"))
+            expected = QDir::cleanPath(QFile::decodeName(::getpwuid(writer)->pw_dir)) + "/.config/quillmark/lang.dat";
+        QCOMPARE(path, expected);
+        QCOMPARE(bytes, QByteArray(" 2 \r\n"));
+        // Nothing of the other user's changed.
+        QStringList othersBefore = before.filter(QRegularExpression(QStringLiteral("^other[ /]")));
+        QCOMPARE(platform::testing::Tree(m_dir->path()).filter(QRegularExpression(QStringLiteral("^other[ /]"))),
+                 othersBefore);
+        return;
+    }
+    QCOMPARE(warning,
+             QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason));
+    QCOMPARE(platform::testing::Tree(m_dir->path()), before);
 }
 
 QTEST_MAIN(TestInstalledLangue)

@@ -7,6 +7,7 @@
 #include "platform/testing/Child.h"
 #include "platform/testing/Unprivileged.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/InterposedCalls.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TopLevels.h"
@@ -680,6 +681,8 @@ void TestLangue::writeFails_opensForm1AndWarns_data()
     QTest::newRow("no file, folder not writable, French") << "read-only folder" << 1 << QString::fromUtf8("accès refusé");
     QTest::newRow("directory named lang.dat, English") << "directory" << 2 << "a folder of that name is in the way";
     QTest::newRow("directory named lang.dat, French") << "directory" << 1 << "un dossier porte ce nom";
+    QTest::newRow("the file's sync fails, English") << "sync" << 2 << "Input/output error";
+    QTest::newRow("the rename is refused, French") << "rename" << 1 << QString::fromUtf8("accès refusé");
 }
 
 void TestLangue::writeFails_opensForm1AndWarns()
@@ -687,11 +690,14 @@ void TestLangue::writeFails_opensForm1AndWarns()
     QFETCH(QString, cause);
     QFETCH(int, langue);
     QFETCH(QString, reason);
-    const bool permissions = cause != QLatin1String("directory");
+    const bool permissions = cause.startsWith(QLatin1String("read-only"));
     if (permissions && platform::testing::RanAgainUnprivileged())
         return;
+    const bool atClose = cause == QLatin1String("sync") || cause == QLatin1String("rename");
+    if (cause == QLatin1String("rename") && !platform::testing::Privileged())
+        QSKIP("only root may make a file immutable");
 
-    if (permissions)
+    if (permissions || atClose)
         QVERIFY(Put(langDat(), Zero));
     start(); // the chooser asks, then the cause appears before the user chooses
     QVERIFY(m_langue && m_langue->isVisible());
@@ -701,13 +707,22 @@ void TestLangue::writeFails_opensForm1AndWarns()
         // A file that is there could still be rewritten in place.
         QVERIFY(QFile::remove(langDat()));
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-    } else {
+    } else if (!atClose) {
         QVERIFY(QFile::remove(langDat()));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("lang.dat")));
     }
 
+    // The last steps of the write: the sync fails, or the file becomes immutable just before the rename.
+    using platform::testing::ScopedHook;
+    ScopedHook<int(int)> sync(platform::testing::BeforeSync,
+                              [&](int) { return cause == QLatin1String("sync") ? EIO : 0; });
+    ScopedHook<int(const char*, const char*)> rename(platform::testing::BeforeRename, [&](const char*, const char*) {
+        return cause != QLatin1String("rename") || platform::testing::SetImmutable(langDat(), true) ? 0 : ENOTSUP;
+    });
     QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(langue == 1 ? "Command1" : "Command2"), Qt::LeftButton);
+    if (cause == QLatin1String("rename"))
+        QVERIFY(platform::testing::SetImmutable(langDat(), false));
     QVERIFY(mainWindowOnlyIn(qint16(langue)));
 
     auto* box = TheForm1()->findChild<QMessageBox*>(QStringLiteral("AvertissementLangue"));
@@ -728,10 +743,10 @@ void TestLangue::writeFails_opensForm1AndWarns()
         QCOMPARE(Entries(m_dir->path()), QStringList());
         return;
     }
-    if (permissions)
-        QCOMPARE(Bytes(langDat()), Zero);
-    else
+    if (cause == QLatin1String("directory"))
         QVERIFY(QFileInfo(langDat()).isDir());
+    else
+        QCOMPARE(Bytes(langDat()), Zero);
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
 }
 
@@ -749,6 +764,10 @@ void TestLangue::warning_whollyInTheChosenLanguage_data()
     QTest::newRow("French, read-only") << 1 << EROFS << "Read-only file system" << "le disque est en lecture seule";
     QTest::newRow("English, read-only") << 2 << EROFS << "Read-only file system" << "the disk is read-only";
     QTest::newRow("French, folder in the way") << 1 << EISDIR << "Is a directory" << "un dossier porte ce nom";
+    QTest::newRow("French, link in the way") << 1 << ELOOP << "Too many levels of symbolic links"
+                                             << "un lien symbolique porte ce nom";
+    QTest::newRow("English, link in the way") << 2 << ELOOP << "Too many levels of symbolic links"
+                                              << "a symbolic link of that name is in the way";
     QTest::newRow("French, disk full") << 1 << ENOSPC << "No space left on device" << "le disque est plein";
     QTest::newRow("English, quota") << 2 << EDQUOT << "Disk quota exceeded" << "no space left on the disk";
     QTest::newRow("French, folder missing") << 1 << ENOENT << "No such file or directory" << "le dossier n'existe pas";

@@ -1,4 +1,8 @@
 #include "platform/files/App.h"
+#include "platform/testing/FileBytes.h"
+#include "platform/testing/RaisedError.h"
+#include "platform/testing/ScopedEnv.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 
 using platform::App;
+using platform::testing::ScopedEnv;
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -22,6 +29,8 @@ private Q_SLOTS:
     void path_forTesting();
     void installed_data();
     void installed();
+    void userConfigFolder_data();
+    void userConfigFolder();
     void createUserFolder_data();
     void createUserFolder();
 };
@@ -79,50 +88,177 @@ void TestApp::installed()
     QCOMPARE(App::Installed(QStringLiteral("../share/applications/x.desktop")), installed);
 }
 
+void TestApp::userConfigFolder_data()
+{
+    QTest::addColumn<QString>("home");     // "own", "another user's", "missing", "unset", "relative"
+    QTest::addColumn<QString>("xdg");      // "-" unset, "relative", or a folder: "home/..." or "elsewhere/..."
+    QTest::addColumn<QString>("xdgOwner"); // "own", "another user's", "missing", "missing in another user's"
+    QTest::addColumn<QString>("expected"); // from the temporary folder; "OWN/" the password database's home
+    QTest::newRow("own home") << "own" << "-" << "" << "home/.config/app";
+    QTest::newRow("own home, XDG_CONFIG_HOME relative") << "own" << "relative" << "" << "home/.config/app";
+    QTest::newRow("XDG_CONFIG_HOME in the home, not made yet") << "own" << "home/cfg" << "missing" << "home/cfg/app";
+    QTest::newRow("XDG_CONFIG_HOME elsewhere, own folder") << "own" << "elsewhere/cfg" << "own"
+                                                           << "elsewhere/cfg/app";
+    QTest::newRow("XDG_CONFIG_HOME elsewhere, not made yet") << "own" << "elsewhere/cfg" << "missing"
+                                                             << "elsewhere/cfg/app";
+    QTest::newRow("XDG_CONFIG_HOME another user's folder") << "own" << "elsewhere/cfg" << "another user's"
+                                                           << "home/.config/app";
+    QTest::newRow("XDG_CONFIG_HOME not made yet, in another user's folder")
+        << "own" << "elsewhere/cfg" << "missing in another user's" << "home/.config/app";
+    QTest::newRow("HOME of another user's") << "another user's" << "-" << "" << "OWN/.config/app";
+    QTest::newRow("HOME and XDG_CONFIG_HOME of another user's") << "another user's" << "home/.config"
+                                                                << "another user's" << "OWN/.config/app";
+    QTest::newRow("HOME missing") << "missing" << "-" << "" << "OWN/.config/app";
+    QTest::newRow("HOME unset") << "unset" << "-" << "" << "/nonexistent/.config/app";
+    QTest::newRow("HOME relative") << "relative" << "-" << "" << "/nonexistent/.config/app";
+}
+
+void TestApp::userConfigFolder()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, xdg);
+    QFETCH(QString, xdgOwner);
+    QFETCH(QString, expected);
+    if ((home == QLatin1String("another user's") || xdgOwner.endsWith(QLatin1String("another user's")))
+        && !platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir top;
+    const QString homeFolder = top.filePath(QStringLiteral("home"));
+    if (home != QLatin1String("missing"))
+        QVERIFY(QDir().mkpath(homeFolder));
+    if (home == QLatin1String("another user's"))
+        QCOMPARE(::chown(QFile::encodeName(homeFolder).constData(), platform::testing::NobodyId,
+                         platform::testing::NobodyId),
+                 0);
+    if (xdg.contains(QLatin1Char('/')) && xdgOwner != QLatin1String("missing")) {
+        // The folder itself, or only the one it is to be made in.
+        const QString made = xdgOwner.startsWith(QLatin1String("missing")) ? QFileInfo(top.filePath(xdg)).path()
+                                                                           : top.filePath(xdg);
+        QVERIFY(QDir().mkpath(made));
+        if (xdgOwner.endsWith(QLatin1String("another user's")))
+            QCOMPARE(::chown(QFile::encodeName(made).constData(), platform::testing::NobodyId,
+                             platform::testing::NobodyId),
+                     0);
+    }
+    ScopedEnv homeEnv("HOME", home == QLatin1String("unset") ? std::nullopt
+                              : home == QLatin1String("relative")
+                                  ? std::optional<QByteArray>("home")
+                                  : std::optional(QFile::encodeName(homeFolder)));
+    ScopedEnv xdgEnv("XDG_CONFIG_HOME", xdg == QLatin1String("-") ? std::nullopt
+                                        : xdg == QLatin1String("relative")
+                                            ? std::optional<QByteArray>("cfg")
+                                            : std::optional(QFile::encodeName(top.filePath(xdg))));
+    const QStringList before = platform::testing::Tree(top.path());
+
+    const passwd* own = ::getpwuid(::geteuid());
+    QString want = expected.startsWith(QLatin1Char('/')) ? expected : top.filePath(expected);
+    if (expected.startsWith(QLatin1String("OWN/"))) {
+        QVERIFY(own);
+        want = QDir::cleanPath(QFile::decodeName(own->pw_dir) + expected.mid(3));
+    }
+    QCOMPARE(App::UserConfigFolder(QStringLiteral("app")), want);
+    QCOMPARE(platform::testing::Tree(top.path()), before);
+}
+
 void TestApp::createUserFolder_data()
 {
-    QTest::addColumn<QString>("existing"); // a folder made first, mode 0755
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<bool>("created");
+    QTest::addColumn<QStringList>("existing"); // made first: "path mode", "path -> target" (a link), "path file"
+    QTest::addColumn<QString>("folder");       // from the temporary folder; the home is home/
+    QTest::addColumn<int>("error");            // 0: made
     QTest::addColumn<QStringList>("ownerOnly"); // the folders that must be 0700 afterwards
-    QTest::newRow("every level missing") << "" << "home/.config/app" << true
-                                         << QStringList{"home", "home/.config", "home/.config/app"};
-    QTest::newRow("an existing level keeps its mode") << "home/.config" << "home/.config/app" << true
-                                                      << QStringList{"home/.config/app"};
-    QTest::newRow("already there") << "home/.config/app" << "home/.config/app" << true << QStringList();
-    QTest::newRow("a file in the way") << "" << "file/app" << false << QStringList();
+    QTest::addColumn<bool>("unprivileged");    // a case that only an ordinary user meets
+
+    QTest::newRow("every level below the home missing")
+        << QStringList() << "home/.config/app" << 0 << QStringList{"home/.config", "home/.config/app"} << false;
+    QTest::newRow("an existing level keeps its mode")
+        << QStringList{"home/.config 0755"} << "home/.config/app" << 0 << QStringList{"home/.config/app"} << false;
+    QTest::newRow("a looser settings folder is tightened")
+        << QStringList{"home/.config 0755", "home/.config/app 0755"} << "home/.config/app" << 0
+        << QStringList{"home/.config/app"} << false;
+    QTest::newRow("a settings folder open to all is tightened")
+        << QStringList{"home/.config 0755", "home/.config/app 0777"} << "home/.config/app" << 0
+        << QStringList{"home/.config/app"} << false;
+    QTest::newRow("a parent with the sticky bit") << QStringList{"home/.config 01777"} << "home/.config/app" << 0
+                                                  << QStringList{"home/.config/app"} << false;
+    QTest::newRow("a file in the way") << QStringList{"home/.config file"} << "home/.config/app" << ENOTDIR
+                                       << QStringList() << false;
+    QTest::newRow("a parent open to all") << QStringList{"home/.config 0777"} << "home/.config/app" << EPERM
+                                          << QStringList() << false;
+    QTest::newRow("a group-writable parent") << QStringList{"home/.config 0775"} << "home/.config/app" << EPERM
+                                             << QStringList() << false;
+    QTest::newRow("a home open to all") << QStringList{"home 0777"} << "home/.config/app" << EPERM << QStringList()
+                                        << false;
+    QTest::newRow("another user's parent") << QStringList{"home/.config 0755 another user's"} << "home/.config/app"
+                                           << EPERM << QStringList() << false;
+    QTest::newRow("the settings folder a link") << QStringList{"home/.config 0755", "elsewhere 0755",
+                                                               "home/.config/app -> elsewhere"}
+                                                << "home/.config/app" << ELOOP << QStringList() << false;
+    QTest::newRow("a link on the way") << QStringList{"elsewhere 0755", "home/.config -> elsewhere"}
+                                       << "home/.config/app" << ELOOP << QStringList() << false;
+    QTest::newRow("a folder outside the home") << QStringList() << "elsewhere/app" << EPERM << QStringList() << false;
+    // The step that failed names the cause: a refused folder, not a missing one.
+    QTest::newRow("a home the user may not write") << QStringList{"home 0555"} << "home/.config/app" << EACCES
+                                                   << QStringList() << true;
 }
 
 void TestApp::createUserFolder()
 {
-    QFETCH(QString, existing);
+    QFETCH(QStringList, existing);
     QFETCH(QString, folder);
-    QFETCH(bool, created);
+    QFETCH(int, error);
     QFETCH(QStringList, ownerOnly);
+    QFETCH(bool, unprivileged);
+    if (unprivileged && platform::testing::RanAgainUnprivileged())
+        return;
+    const bool foreign = existing.join(QLatin1Char(' ')).contains(QLatin1String("another user's"));
+    if (foreign && !platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
     QTemporaryDir top;
-    if (!existing.isEmpty()) {
-        QVERIFY(QDir(top.path()).mkpath(existing));
-        QVERIFY(::chmod(QFile::encodeName(top.filePath(existing)).constData(), 0755) == 0);
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("home")));
+    for (const QString& entry : existing) {
+        const QStringList parts = entry.split(QLatin1Char(' '));
+        const QString path = top.filePath(parts[0]);
+        const QByteArray native = QFile::encodeName(path);
+        if (parts[1] == QLatin1String("->")) {
+            QVERIFY(QFile::link(top.filePath(parts[2]), path));
+        } else if (parts[1] == QLatin1String("file")) {
+            QVERIFY(platform::testing::Put(path, "x"));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+            QCOMPARE(::chmod(native.constData(), mode_t(parts[1].toInt(nullptr, 8))), 0);
+            if (foreign)
+                QCOMPARE(::chown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
+        }
     }
-    QFile file(top.filePath(QStringLiteral("file")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    ScopedEnv homeEnv("HOME", QFile::encodeName(top.filePath(QStringLiteral("home"))));
+    ScopedEnv xdgEnv("XDG_CONFIG_HOME", std::nullopt);
+    const QStringList before = platform::testing::Tree(top.path());
 
     // A permissive umask must not widen the new folders.
     const mode_t umask = ::umask(0);
-    const bool answer = App::CreateUserFolder(top.filePath(folder));
+    const QPair<int, int> failure = platform::testing::FailureOf([&] { App::CreateUserFolder(top.filePath(folder)); });
     ::umask(umask);
-    QCOMPARE(answer, created);
-    QCOMPARE(QFileInfo(top.filePath(folder)).isDir(), created);
+    const QStringList after = platform::testing::Tree(top.path());
+    ::chmod(QFile::encodeName(top.filePath(QStringLiteral("home"))).constData(), 0700);
+    if (error != 0) {
+        QCOMPARE(failure, qMakePair(error == ENOTDIR ? 76 : 75, error));
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(failure, qMakePair(0, 0));
+    QVERIFY(QFileInfo(top.filePath(folder)).isDir());
     for (const QString& level : ownerOnly) {
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(top.filePath(level)).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
     }
-    if (!existing.isEmpty() && !ownerOnly.contains(existing)) {
-        struct stat st {};
-        QVERIFY(::stat(QFile::encodeName(top.filePath(existing)).constData(), &st) == 0);
-        QCOMPARE(st.st_mode & 07777, mode_t(0755));
+    for (const QString& entry : existing) {
+        const QStringList parts = entry.split(QLatin1Char(' '));
+        if (parts[1].startsWith(QLatin1Char('0')) && !ownerOnly.contains(parts[0])) {
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(top.filePath(parts[0])).constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(parts[1].toInt(nullptr, 8)));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/testing/Unprivileged.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/InterposedCalls.h"
 #include "platform/testing/RaisedError.h"
 #include "platform/files/Conversion.h"
 
@@ -30,6 +31,7 @@ using platform::testing::ErrorOf;
 using platform::testing::FailureOf;
 using platform::testing::Missing;
 using platform::testing::Put;
+using platform::testing::SetImmutable;
 using platform::testing::SmallDisk;
 
 namespace {
@@ -107,9 +109,14 @@ private Q_SLOTS:
     void output_readOnlyModeRefusedToEveryone();
     void output_systemFailuresKeepTheOldFile_data();
     void output_systemFailuresKeepTheOldFile();
+    void output_syncOrRenameFails_keepsTheOldFileWhole_data();
+    void output_syncOrRenameFails_keepsTheOldFileWhole();
     void output_removesLeftoversOfAnEarlierRun();
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
-    void output_followsALink();
+    void output_twoInstances_theSweepSparesALiveWrite();
+    void output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain();
+    void output_neverThroughALinkNorIntoAnOpenFolder_data();
+    void output_neverThroughALinkNorIntoAnOpenFolder();
 };
 
 void TestSequentialFile::lineInput_data()
@@ -531,6 +538,75 @@ void TestSequentialFile::output_systemFailuresKeepTheOldFile()
     QCOMPARE(Entries(folder), entries);
 }
 
+void TestSequentialFile::output_syncOrRenameFails_keepsTheOldFileWhole_data()
+{
+    QTest::addColumn<QString>("step");     // "sync": the file's sync fails; "immutable", "folder": see below
+    QTest::addColumn<QByteArray>("before"); // Missing: no file
+    QTest::addColumn<bool>("closedFolder"); // a folder that takes no new file: the file is rewritten in place
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("sync fails, old file") << "sync" << QByteArray(" 1 \r\n") << false << EIO;
+    QTest::newRow("sync fails, no file") << "sync" << Missing << false << EIO;
+    QTest::newRow("sync fails, rewritten in place") << "sync" << QByteArray("a longer old text\r\n") << true << EIO;
+    // Real refusals of the rename, made between the write and the rename.
+    QTest::newRow("rename over a file made immutable") << "immutable" << QByteArray(" 1 \r\n") << false << EPERM;
+    QTest::newRow("rename onto a folder put in the way") << "folder" << Missing << false << EISDIR;
+}
+
+void TestSequentialFile::output_syncOrRenameFails_keepsTheOldFileWhole()
+{
+    QFETCH(QString, step);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, closedFolder);
+    QFETCH(int, systemError);
+    if (closedFolder && platform::testing::RanAgainUnprivileged())
+        return;
+    if (step == QLatin1String("immutable") && !platform::testing::Privileged())
+        QSKIP("only root may make a file immutable");
+    using platform::testing::ScopedHook;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("program")));
+    const QString path = folder + QStringLiteral("/lang.dat");
+    if (before != Missing)
+        QVERIFY(Put(path, before));
+    if (closedFolder) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    int syncs = 0;
+    int renames = 0;
+    ScopedHook<int(int)> sync(platform::testing::BeforeSync, [&](int) {
+        ++syncs;
+        return step == QLatin1String("sync") ? EIO : 0;
+    });
+    ScopedHook<int(const char*, const char*)> rename(platform::testing::BeforeRename, [&](const char*, const char*) {
+        ++renames;
+        if (step == QLatin1String("immutable"))
+            return SetImmutable(path, true) ? 0 : ENOTSUP;
+        if (step == QLatin1String("folder"))
+            return QDir(folder).mkpath(QStringLiteral("lang.dat/inside")) ? 0 : ENOTSUP;
+        return 0;
+    });
+    const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+    if (step == QLatin1String("immutable"))
+        QVERIFY(SetImmutable(path, false));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QCOMPARE(failure, qMakePair(75, systemError));
+    QVERIFY(syncs > 0);
+    QCOMPARE(renames > 0, step != QLatin1String("sync"));
+    if (step == QLatin1String("folder")) {
+        QCOMPARE(Entries(folder + QStringLiteral("/lang.dat")), QStringList{"inside"});
+    } else {
+        if (closedFolder)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Bytes(path), before);
+    }
+    QCOMPARE(Entries(folder), before == Missing && step != QLatin1String("folder") ? QStringList()
+                                                                                    : QStringList{"lang.dat"});
+}
+
 void TestSequentialFile::output_removesLeftoversOfAnEarlierRun()
 {
     QTemporaryDir dir;
@@ -584,17 +660,170 @@ void TestSequentialFile::output_killedWhileWriting_wholeFileAndLeftoversGoNextTi
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
 }
 
-void TestSequentialFile::output_followsALink()
+void TestSequentialFile::output_twoInstances_theSweepSparesALiveWrite()
 {
+    // A slow instance is held in its sync until the other one has written, swept and
+    // said so; its own write must still land, and nothing be left behind.
     QTemporaryDir dir;
-    const QString real = dir.filePath(QStringLiteral("real.dat"));
     const QString path = dir.filePath(QStringLiteral("lang.dat"));
-    QVERIFY(Put(real, " 1 \r\n"));
-    QVERIFY(QFile::link(real, path));
-    Write(path, 2);
-    QVERIFY(QFileInfo(path).isSymLink());
-    QCOMPARE(Bytes(real), QByteArray(" 2 \r\n"));
-    QCOMPARE(Entries(dir.path()), (QStringList{"lang.dat", "real.dat"}));
+    QVERIFY(Put(path, " 1 \r\n"));
+    int ready[2];
+    int go[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(go), 0);
+    std::fflush(nullptr);
+    const pid_t slow = ::fork();
+    QVERIFY(slow >= 0);
+    if (slow == 0) {
+        bool held = false;
+        platform::testing::BeforeSync = [&](int) {
+            if (!held) {
+                held = true;
+                char c = 'r';
+                if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                    return EIO;
+            }
+            return 0;
+        };
+        const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+        ::_exit(failure.first == 0 ? 0 : 100 + failure.second);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c = 0;
+    const bool slowIsWriting = ::read(ready[0], &c, 1) == 1;
+    QStringList during;
+    QPair<int, int> quick{-1, -1};
+    if (slowIsWriting) {
+        during = Entries(dir.path());
+        quick = FailureOf([&] { Write(path, 1); });
+    }
+    c = 'g';
+    const bool released = slowIsWriting && ::write(go[1], &c, 1) == 1;
+    ::close(go[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(slow, &status, 0);
+    QVERIFY(slowIsWriting && released);
+    QCOMPARE(during.size(), 2); // lang.dat and the slow one's temporary
+    QCOMPARE(quick, qMakePair(0, 0));
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+             qPrintable(QStringLiteral("the slow write failed with errno %1").arg(WEXITSTATUS(status) - 100)));
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain()
+{
+    // Another instance writes, and sweeps, between the making of this write's temporary
+    // and its lock on it: the temporary is gone, so the write starts over with a new one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    bool interleaved = false;
+    QPair<int, int> other{-1, -1};
+    platform::testing::ScopedHook<int(int, int)> lock(platform::testing::BeforeLock, [&](int, int operation) {
+        if (!interleaved && operation == LOCK_EX) {
+            interleaved = true;
+            other = FailureOf([&] { Write(path, 1); });
+        }
+        return 0;
+    });
+    const QPair<int, int> failure = FailureOf([&] { Write(path, 2); });
+    QVERIFY(interleaved);
+    QCOMPARE(other, qMakePair(0, 0));
+    QCOMPARE(failure, qMakePair(0, 0));
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_neverThroughALinkNorIntoAnOpenFolder_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<uint>("writer");
+    QTest::addColumn<int>("systemError"); // 0: written
+    const QList<QPair<QString, uint>> writers = platform::testing::Privileged()
+        ? QList<QPair<QString, uint>>{{"root", 0u}, {"nobody", platform::testing::NobodyId},
+                                      {"uid 4242", platform::testing::SomeoneId}}
+        : QList<QPair<QString, uint>>{{"self", ::geteuid()}};
+    const QList<QPair<QString, int>> trees{
+        {"link to a file", ELOOP},
+        {"dangling link", ELOOP},
+        {"folder reached through a link", ELOOP},
+        {"folder open to all (0777)", EPERM},
+        {"group-writable folder (0770)", EPERM},
+        {"another user's folder", EPERM},
+        {"open folder with the sticky bit (1777)", 0},
+    };
+    for (const auto& [tree, error] : trees)
+        for (const auto& [name, uid] : writers)
+            QTest::addRow("%s, as %s", qPrintable(tree), qPrintable(name)) << tree << uint(uid) << error;
+}
+
+void TestSequentialFile::output_neverThroughALinkNorIntoAnOpenFolder()
+{
+    QFETCH(QString, tree);
+    QFETCH(uint, writer);
+    QFETCH(int, systemError);
+    using platform::testing::NobodyId;
+    const bool foreign = tree.startsWith(QLatin1String("another user's"));
+    if (foreign && !platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
+    const uid_t other = writer == NobodyId ? platform::testing::SomeoneId : NobodyId;
+    QTemporaryDir top;
+    QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const auto own = [&](const QString& name, uid_t uid, mode_t mode) {
+        const QByteArray path = QFile::encodeName(top.filePath(name));
+        return ::lchown(path.constData(), uid, uid) == 0 && (mode == 0 || ::chmod(path.constData(), mode) == 0);
+    };
+    // The writer's folder, and a folder of the writer's elsewhere with a file a link may name.
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("program")));
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(Put(top.filePath(QStringLiteral("elsewhere/real.dat")), " 1 \r\n"));
+    mode_t folderMode = 0755;
+    uid_t folderOwner = writer;
+    QString path = top.filePath(QStringLiteral("program/lang.dat"));
+    if (tree == QLatin1String("link to a file"))
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere/real.dat")), path));
+    else if (tree == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere/nologin")), path));
+    else if (tree == QLatin1String("folder reached through a link")) {
+        QVERIFY(QFile::link(top.filePath(QStringLiteral("elsewhere")), top.filePath(QStringLiteral("via"))));
+        path = top.filePath(QStringLiteral("via/lang.dat"));
+        QVERIFY(own(QStringLiteral("via"), writer, 0));
+    } else if (tree.contains(QLatin1String("0777")))
+        folderMode = 0777;
+    else if (tree.contains(QLatin1String("0770")))
+        folderMode = 0770;
+    else if (tree.contains(QLatin1String("1777")))
+        folderMode = 01777;
+    else if (foreign)
+        folderOwner = other;
+    QVERIFY(own(QStringLiteral("program"), folderOwner, folderMode));
+    QVERIFY(own(QStringLiteral("elsewhere"), writer, 0755));
+    QVERIFY(own(QStringLiteral("elsewhere/real.dat"), writer, 0644));
+    if (QFileInfo(top.filePath(QStringLiteral("program/lang.dat"))).isSymLink())
+        QVERIFY(own(QStringLiteral("program/lang.dat"), writer, 0));
+    const QStringList before = platform::testing::Tree(top.path());
+
+    QString why;
+    platform::testing::ChildError failure;
+    if (platform::testing::Privileged()) {
+        failure = platform::testing::FailureAs(writer, [&] { Write(path, 2); }, &why);
+    } else {
+        const QPair<int, int> here = FailureOf([&] { Write(path, 2); });
+        failure = {here.first, here.second};
+    }
+    QVERIFY2(failure.number >= 0, qPrintable(why));
+    if (systemError == 0) {
+        QCOMPARE(failure.number, 0);
+        QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+        QCOMPARE(Entries(top.filePath(QStringLiteral("program"))), QStringList{"lang.dat"});
+        return;
+    }
+    QCOMPARE(failure.number, 75);
+    QCOMPARE(failure.systemError, systemError);
+    QCOMPARE(platform::testing::Tree(top.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestSequentialFile)
