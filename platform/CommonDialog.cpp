@@ -102,6 +102,8 @@ void CommonDialog::setAnswerForTesting(Answer answer)
 
 void CommonDialog::ShowPrinter()
 {
+    // The dialog asks the print server for its queues on the user-interface thread.
+    Printer::CheckServer();
     const bool pagesOffered = !(m_flags & cdlPDNoPageNums);
     PrintDialog dialog(&Printer::System().Device(), m_owner, pagesOffered);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
