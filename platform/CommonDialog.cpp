@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -62,8 +64,25 @@ public:
             m_lock = new RangeLock(*this, m_pagesOffered);
     }
 
+    // Qt's dialog asks the print server about the chosen queue again when it is
+    // confirmed, on this thread: a server that stopped answering meanwhile ends it here.
+    void accept() override
+    {
+        try {
+            Printer::CheckServer();
+        } catch (const RuntimeError& error) {
+            m_failure = error;
+            QDialog::reject();
+            return;
+        }
+        QPrintDialog::accept();
+    }
+
+    const std::optional<RuntimeError>& Failure() const { return m_failure; }
+
 private:
     bool m_pagesOffered;
+    std::optional<RuntimeError> m_failure;
     RangeLock* m_lock = nullptr;
 };
 
@@ -120,6 +139,8 @@ void CommonDialog::ShowPrinter()
         dialog.setPrintRange(QAbstractPrintDialog::AllPages);
 
     const bool confirmed = TestAnswer() ? TestAnswer()(dialog) : dialog.exec() == QDialog::Accepted;
+    if (dialog.Failure())
+        throw *dialog.Failure();
     if (!confirmed) {
         if (m_cancelError)
             throw RuntimeError(RuntimeError::CancelError);

@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -101,27 +102,24 @@ Function Cups(const char* name)
 }
 
 // Qt hands a finished job to the print server and drops the answer. The server's
-// library still holds it for this thread: a refusal (a queue that takes no jobs, a
-// queue that is gone, a job the server rejects) is read there, in the server's words
-// (or "refused" when it has none). Empty when the job was accepted.
-QString PrintServerRefusal()
+// library still holds it for this thread: whether the job was refused (a queue that
+// takes no jobs, a queue that is gone, a job the server rejects), and the server's words.
+bool PrintServerRefused(QString* words)
 {
     const auto status = Cups<int (*)()>("cupsLastError");
     const auto text = Cups<const char* (*)()>("cupsLastErrorString");
     // IPP status codes from 0x0400 up are errors, of the request or of the server.
     if (!status || status() < 0x0400)
-        return QString();
-    const char* words = text ? text() : nullptr;
-    return words && *words ? QString::fromUtf8(words) : QStringLiteral("refused");
+        return false;
+    const char* said = text ? text() : nullptr;
+    *words = said ? QString::fromUtf8(said) : QString();
+    return true;
 }
 
 // How long the server may take to answer the check, and how long it may take at most
 // in all, connecting, asking and once again on a new connection as its library does.
 constexpr double AnswerSeconds = 1.5;
 constexpr int CheckBoundMs = 8000;
-// A server that did not answer is not asked again for a while: the steps that follow
-// in the same command fail at once.
-constexpr int QuietMs = 10000;
 
 struct CheckResult {
     bool answered = true;
@@ -143,9 +141,8 @@ CheckResult AskServer()
     const auto deleteIpp = Cups<void (*)(void*)>("ippDelete");
     const auto close = Cups<void (*)(void*)>("httpClose");
     const auto error = Cups<int (*)(void*)>("httpError");
-    const auto lastError = Cups<const char* (*)()>("cupsLastErrorString");
     if (!server || !port || !encryption || !connect || !setTimeout || !newRequest || !doRequest || !deleteIpp
-        || !close || !error || !lastError)
+        || !close || !error)
         return {};
     // A server that is not there refuses the connection at once: nothing to wait for.
     errno = 0;
@@ -158,10 +155,9 @@ CheckResult AskServer()
     constexpr int CupsGetDefault = 0x4001;
     void* response = doRequest(http, newRequest(CupsGetDefault), "/");
     CheckResult result;
-    if (!response && error(http) == ETIMEDOUT) {
-        const char* words = lastError();
-        result = {false, QString::fromUtf8(words && *words ? words : std::strerror(ETIMEDOUT))};
-    }
+    // A silent server has no words of its own, and its library words only its answers.
+    if (!response && error(http) == ETIMEDOUT)
+        result = {false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
     deleteIpp(response);
     close(http);
     return result;
@@ -226,6 +222,40 @@ CheckResult WithinBound(CheckResult (*ask)(), int boundMs)
     return shared->result;
 }
 
+// A server that did not answer is not asked again until the user acts again (a click
+// or a key), so that one command waits on it once.
+class Silence : public QObject {
+public:
+    static void Start(const QString& reason)
+    {
+        if (!QCoreApplication::instance())
+            return;
+        if (!s_silence)
+            s_silence = new Silence;
+        s_silence->m_reason = reason;
+    }
+    static std::optional<QString> Reason()
+    {
+        return s_silence ? std::optional<QString>(s_silence->m_reason) : std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            s_silence = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    Silence() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
+
+    static inline Silence* s_silence = nullptr;
+    QString m_reason;
+};
+
 // What identifies a file on its disk.
 struct FileId {
     dev_t device = 0;
@@ -246,8 +276,14 @@ FileId IdOf(const QString& path)
 // and the options of the server that the dialog chose.
 std::unique_ptr<QPrinter> JobPrinter(QPrinter& settings)
 {
-    auto job = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(settings.printerName()),
-                                          QPrinter::HighResolution);
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(settings.printerName());
+    // A queue removed from the server since the dialog showed it takes no job either.
+    if (queue.isNull()) {
+        QString words;
+        PrintServerRefused(&words);
+        throw RuntimeError(RuntimeError::PrinterError, words, ECONNREFUSED);
+    }
+    auto job = std::make_unique<QPrinter>(queue, QPrinter::HighResolution);
     job->setPageLayout(settings.pageLayout());
     job->setFullPage(settings.fullPage());
     job->setCopyCount(settings.copyCount());
@@ -334,20 +370,16 @@ bool Printer::DocumentOpen() const
 
 void Printer::CheckServer()
 {
-    static QDeadlineTimer quiet; // expired until a check fails
-    static QString reason;
-    if (!quiet.hasExpired() && !reason.isEmpty())
-        throw RuntimeError(RuntimeError::PrinterError, reason, ETIMEDOUT);
+    // The steps that follow a check that failed, in the same command, fail at once.
+    if (const std::optional<QString> silent = Silence::Reason())
+        throw RuntimeError(RuntimeError::PrinterError, *silent, ETIMEDOUT);
     if (!CupsLibrary())
         return;
     const CheckResult result = WithinBound(AskServer, CheckBoundMs);
-    if (result.answered) {
-        reason.clear();
+    if (result.answered)
         return;
-    }
-    reason = result.reason;
-    quiet.setRemainingTime(QuietMs);
-    throw RuntimeError(RuntimeError::PrinterError, reason, ETIMEDOUT);
+    Silence::Start(result.reason);
+    throw RuntimeError(RuntimeError::PrinterError, result.reason, ETIMEDOUT);
 }
 
 void Printer::Print()
@@ -412,9 +444,9 @@ void Printer::EndDoc()
     }
     if (!ended || document->job->printerState() == QPrinter::Error)
         Raise(QStringLiteral("the document cannot be finished"), EIO);
-    const QString refusal = PrintServerRefusal();
-    if (!refusal.isEmpty())
-        throw RuntimeError(RuntimeError::PrinterError, refusal, ECONNREFUSED);
+    QString words;
+    if (PrintServerRefused(&words))
+        throw RuntimeError(RuntimeError::PrinterError, words, ECONNREFUSED);
 }
 
 } // namespace platform

@@ -33,6 +33,15 @@ void Etape(std::optional<RuntimeError>& echec, Step&& step)
     }
 }
 
+// The print server's own words, when it gave some, after the reason: " (words)".
+QString Dires(const RuntimeError& error)
+{
+    QString dires = error.Detail().trimmed();
+    while (dires.endsWith(QLatin1Char('.')))
+        dires.chop(1);
+    return dires.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(dires);
+}
+
 // The reason in the user's language: the printer's own failures here, the rest as the
 // system words them.
 QString Raison(const RuntimeError& error, bool francais)
@@ -41,8 +50,13 @@ QString Raison(const RuntimeError& error, bool francais)
     case ENODEV:
         return francais ? QStringLiteral("aucune imprimante n'est choisie") : QStringLiteral("no printer is chosen");
     case ECONNREFUSED:
-        return francais ? QStringLiteral("l'imprimante a refusé le document")
-                        : QStringLiteral("the printer refused the document");
+        return (francais ? QStringLiteral("l'imprimante a refusé le document")
+                         : QStringLiteral("the printer refused the document"))
+               + Dires(error);
+    case ETIMEDOUT:
+        return (francais ? QStringLiteral("le serveur d'impression n'a pas répondu")
+                         : QStringLiteral("the print server did not answer"))
+               + Dires(error);
     case EIO:
         return francais ? QStringLiteral("l'imprimante ou le disque a refusé le document")
                         : QStringLiteral("the printer or the disk refused the document");
