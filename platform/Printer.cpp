@@ -116,10 +116,10 @@ bool PrintServerRefused(QString* words)
     return true;
 }
 
-// How long the server may take to answer the check, and how long it may take at most
-// in all, connecting, asking and once again on a new connection as its library does.
-constexpr double AnswerSeconds = 1.5;
-constexpr int CheckBoundMs = 8000;
+// How long the server may take to connect and to answer the check: long enough for a
+// busy server, short for a user who waits. The bound in all is a safety net.
+constexpr double AnswerSeconds = 3;
+constexpr int CheckBoundMs = 10000;
 
 struct CheckResult {
     bool answered = true;
