@@ -126,8 +126,8 @@ struct CheckResult {
     QString reason;
 };
 
-// One request on a connection of its own, whose waits are bounded, on the thread it
-// runs on: whether the server answers, and its library's words when it does not.
+// One request on a connection of its own, whose waits are bounded: whether the server
+// answers. Any answer will do, even an error: only silence fails.
 CheckResult AskServer()
 {
     using Connect = void* (*)(const char*, int, void*, int, int, int, int, int*);
