@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -90,6 +91,8 @@ public:
         m_daemon.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path("cupsd.conf"),
                                QStringLiteral("-s"), path("cups-files.conf")});
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // A test killed on a timeout must not leave its server behind, even a frozen one.
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_daemon.start();
         if (!m_daemon.waitForStarted(5000)) {
             fail(QStringLiteral("cupsd does not start"));
