@@ -11,6 +11,7 @@ struct ReasonWords {
     const char* french;
     const char* english;
     ReasonOf where;
+    bool serverWords = false; // the print server's own words follow, when it gave some
 };
 
 const ReasonWords Reasons[] = {
@@ -25,10 +26,21 @@ const ReasonWords Reasons[] = {
     {ENOENT, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
     {ENOTDIR, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
     {ENODEV, "aucune imprimante n'est choisie", "no printer is chosen", ReasonOf::Printing},
-    {ECONNREFUSED, "l'imprimante a refusé le document", "the printer refused the document", ReasonOf::Printing},
+    {ECONNREFUSED, "l'imprimante a refusé le document", "the printer refused the document", ReasonOf::Printing, true},
+    {ETIMEDOUT, "le serveur d'impression n'a pas répondu", "the print server did not answer", ReasonOf::Printing,
+     true},
     {EIO, "l'imprimante ou le disque a refusé le document", "the printer or the disk refused the document",
      ReasonOf::Printing},
 };
+
+// The server's words after the reason, " (words)", without their closing full stop.
+QString ServerWords(const platform::RuntimeError& error)
+{
+    QString words = error.Detail().trimmed();
+    while (words.endsWith(QLatin1Char('.')))
+        words.chop(1);
+    return words.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(words);
+}
 
 } // namespace
 
@@ -39,7 +51,8 @@ QString SystemReason(const platform::RuntimeError& error, qint16 langue, ReasonO
             continue;
         // A file's reasons hold for the printer too: it may print to a file.
         if (reason.where == ReasonOf::File || reason.where == where)
-            return QString::fromUtf8(langue == 1 ? reason.french : reason.english);
+            return QString::fromUtf8(langue == 1 ? reason.french : reason.english)
+                + (reason.serverWords ? ServerWords(error) : QString());
     }
     return error.Detail().isEmpty() ? error.Description() : error.Detail();
 }

@@ -1,25 +1,26 @@
 #pragma once
 // DeviceContext: the handle of a document that is being drawn, as Printer::hDC()
-// gives it out. It addresses the painter of the open document and the printer that
-// receives it; a null handle (no open document) addresses nothing and draws nothing.
+// gives it out. It addresses the painter of the open document and the device that
+// receives it, a print job or a PDF file; a null handle (no open document) addresses
+// nothing and draws nothing.
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace platform {
 
 class DeviceContext {
 public:
     DeviceContext() = default;
-    DeviceContext(QPainter* painter, QPrinter* printer) : m_painter(painter), m_printer(printer) {}
+    DeviceContext(QPainter* painter, QPagedPaintDevice* printer) : m_painter(painter), m_printer(printer) {}
 
     QPainter* Painter() const { return m_painter; }
-    QPrinter* Device() const { return m_printer; }
+    QPagedPaintDevice* Device() const { return m_printer; }
     explicit operator bool() const { return m_painter && m_printer; }
 
 private:
     QPainter* m_painter = nullptr;
-    QPrinter* m_printer = nullptr;
+    QPagedPaintDevice* m_printer = nullptr;
 };
 
 } // namespace platform

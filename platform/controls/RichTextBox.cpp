@@ -5,7 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -168,7 +168,7 @@ void RichTextBox::SelPrint(DeviceContext hDC) const
     if (!hDC || !hDC.Painter()->isActive())
         throw RuntimeError(RuntimeError::PrinterError, QStringLiteral("no open document"));
     QPainter& painter = *hDC.Painter();
-    QPrinter& printer = *hDC.Device();
+    QPagedPaintDevice& printer = *hDC.Device();
 
     // A copy laid out for the printer: the pane keeps its own layout, text and selection.
     const QTextCursor cursor = textCursor();
@@ -188,7 +188,7 @@ void RichTextBox::SelPrint(DeviceContext hDC) const
     QAbstractTextDocumentLayout* layout = copy->documentLayout();
     layout->setPaintDevice(&printer);
 
-    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.logicalDpiX()).size();
     copy->setPageSize(page);
 
     QAbstractTextDocumentLayout::PaintContext context;

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -62,8 +64,25 @@ public:
             m_lock = new RangeLock(*this, m_pagesOffered);
     }
 
+    // Qt's dialog asks the print server about the chosen queue again when it is
+    // confirmed, on this thread: a server that stopped answering meanwhile ends it here.
+    void accept() override
+    {
+        try {
+            Printer::CheckServer();
+        } catch (const RuntimeError& error) {
+            m_failure = error;
+            QDialog::reject();
+            return;
+        }
+        QPrintDialog::accept();
+    }
+
+    const std::optional<RuntimeError>& Failure() const { return m_failure; }
+
 private:
     bool m_pagesOffered;
+    std::optional<RuntimeError> m_failure;
     RangeLock* m_lock = nullptr;
 };
 
@@ -102,6 +121,8 @@ void CommonDialog::setAnswerForTesting(Answer answer)
 
 void CommonDialog::ShowPrinter()
 {
+    // The dialog asks the print server for its queues on the user-interface thread.
+    Printer::CheckServer();
     const bool pagesOffered = !(m_flags & cdlPDNoPageNums);
     PrintDialog dialog(&Printer::System().Device(), m_owner, pagesOffered);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -118,6 +139,8 @@ void CommonDialog::ShowPrinter()
         dialog.setPrintRange(QAbstractPrintDialog::AllPages);
 
     const bool confirmed = TestAnswer() ? TestAnswer()(dialog) : dialog.exec() == QDialog::Accepted;
+    if (dialog.Failure())
+        throw *dialog.Failure();
     if (!confirmed) {
         if (m_cancelError)
             throw RuntimeError(RuntimeError::CancelError);

@@ -6,7 +6,8 @@
 // the chosen range back into Flags. Without page numbers (8), the dialog keeps every
 // page-range choice disabled (Qt's own, and a print server's page list and odd/even
 // set), and the printer prints every page it is given. ShowPrinter() returns when the
-// user confirms; on a cancel it raises CancelError (32755) if CancelError() is set.
+// user confirms; on a cancel it raises CancelError (32755) if CancelError() is set; a
+// print server that does not answer raises PrinterError (ETIMEDOUT) before it opens.
 
 #include <QObject>
 #include <QtGlobal>

@@ -1,12 +1,13 @@
 #pragma once
-// Printer: the program's one system printer object, System(). Its QPrinter is the one
-// the Print dialog edits, so the printer or PDF file picked there receives what is
-// printed next. Print() opens a document (one print job, as many pages as drawn) when
-// none is open; hDC() addresses that document; EndDoc() finishes it and hands it to
-// the printer. A printer that cannot start or finish a document, or a PDF file that did
-// not reach the disk whole, raises PrinterError with the reason as an errno (ENODEV: no
-// printer; ENOSPC, EFBIG, EACCES...: the file's; ECONNREFUSED: the print server took no
-// job; EIO: the printer's, unexplained).
+// Printer: the program's one system printer object, System(). Its QPrinter holds the
+// settings that the Print dialog edits; each document is drawn on a device of its own,
+// set up from them, so a failed document leaves nothing behind for the next. Print()
+// opens a document (one print job, as many pages as drawn) when none is open; hDC()
+// addresses it; EndDoc() finishes it and hands it to the printer. A failure raises
+// PrinterError with the reason as an errno (ENODEV: no printer; ENOSPC, EFBIG, EACCES...:
+// the file's, and the unfinished file is removed; ECONNREFUSED: the print server took no
+// job; ETIMEDOUT: it did not answer in time; EIO: the printer's, unexplained), the print
+// server's own words as the detail. No call waits more than a few seconds on the server.
 
 #include "platform/controls/DeviceContext.h"
 
@@ -26,7 +27,7 @@ public:
     Printer& operator=(const Printer&) = delete;
     ~Printer();
 
-    // The device behind the object: what the Print dialog edits and documents go to.
+    // The settings documents are printed with: what the Print dialog edits.
     QPrinter& Device();
 
     // Prints an empty line: opens the document if none is open, and leaves no mark.
@@ -36,13 +37,21 @@ public:
     // Finishes the open document and sends it to the printer; without one, does nothing.
     void EndDoc();
 
-    bool DocumentOpen() const { return m_painter.isActive(); }
+    bool DocumentOpen() const;
+
+    // Raises PrinterError (ETIMEDOUT) when a print server is set up and does not answer
+    // within a few seconds; meanwhile the windows are drawn, and input waits. A machine
+    // without a server passes at once.
+    static void CheckServer();
 
 private:
     Printer();
 
+    struct Document;
+    void Abandon();
+
     std::unique_ptr<QPrinter> m_device;
-    QPainter m_painter;
+    std::unique_ptr<Document> m_document;
 };
 
 } // namespace platform

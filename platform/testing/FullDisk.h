@@ -1,7 +1,9 @@
 #pragma once
 // FullDisk: the ways a write meets a disk that takes nothing more. InChildWithoutFileSpace
 // runs a step in a forked child whose files may not grow (file-size limit 0, SIGXFSZ
-// ignored, so every write fails with EFBIG), which needs no privilege. SmallDisk, for
+// ignored, so every write fails with EFBIG), which needs no privilege; NoFileSpace does
+// the same to this whole process while it lives, for steps that need the windows of the
+// test itself, and must not outlive them. SmallDisk, for
 // root, mounts a small tmpfs of its own that a test fills up or turns read-only; it is
 // unmounted when the object goes.
 
@@ -31,6 +33,33 @@ inline ChildError InChildWithoutFileSpace(const std::function<void()>& step)
         return ::setrlimit(RLIMIT_FSIZE, &none) == 0;
     });
 }
+
+class NoFileSpace {
+public:
+    NoFileSpace()
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        if (::getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+            return;
+        const rlimit none{0, m_before.rlim_max};
+        m_ready = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~NoFileSpace()
+    {
+        if (m_ready)
+            ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    NoFileSpace(const NoFileSpace&) = delete;
+    NoFileSpace& operator=(const NoFileSpace&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+private:
+    rlimit m_before {};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_ready = false;
+};
 
 class SmallDisk {
 public:

@@ -5,6 +5,7 @@
 // and copies are applied by the server as on a real printer) and whose backend, a
 // script of ours, drops each finished job as a PDF file into Jobs(). CUPS_SERVER points
 // this process at it while it runs; the destructor stops it. Nothing outside is reached.
+// A test may remove the queue and make it again, or freeze the server and thaw it.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -19,6 +20,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -88,6 +91,8 @@ public:
         m_daemon.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path("cupsd.conf"),
                                QStringLiteral("-s"), path("cups-files.conf")});
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // A test killed on a timeout must not leave its server behind, even a frozen one.
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_daemon.start();
         if (!m_daemon.waitForStarted(5000)) {
             fail(QStringLiteral("cupsd does not start"));
@@ -102,17 +107,13 @@ public:
             QThread::msleep(20);
         }
         qputenv("CUPS_SERVER", socket().toUtf8());
-        if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QLatin1String(Queue), QStringLiteral("-E"),
-                                              QStringLiteral("-v"), QStringLiteral("quillmarkjobs:") + path("jobs"),
-                                              QStringLiteral("-P"), path("queue.ppd")})
-            || !run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QLatin1String(Queue)}))
-            return;
-        m_ready = true;
+        m_ready = AddQueue();
     }
 
     ~PrintServer()
     {
         if (m_daemon.state() != QProcess::NotRunning) {
+            signal(SIGCONT);
             m_daemon.terminate();
             if (!m_daemon.waitForFinished(10000)) {
                 m_daemon.kill();
@@ -125,6 +126,20 @@ public:
     PrintServer& operator=(const PrintServer&) = delete;
 
     bool Ready() const { return m_ready; }
+
+    // Makes the queue, the default, again after RemoveQueue().
+    bool AddQueue()
+    {
+        return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QLatin1String(Queue), QStringLiteral("-E"),
+                                                QStringLiteral("-v"), QStringLiteral("quillmarkjobs:") + path("jobs"),
+                                                QStringLiteral("-P"), path("queue.ppd")})
+               && run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QLatin1String(Queue)});
+    }
+    bool RemoveQueue() { return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QLatin1String(Queue)}); }
+
+    // Freezes the server (SIGSTOP): its socket still takes connections, and nothing answers.
+    bool Freeze() { return signal(SIGSTOP); }
+    bool Thaw() { return signal(SIGCONT); }
     QString Why() const { return m_why; }
 
     // The finished jobs, oldest first, once `count` of them are there (or the timeout).
@@ -182,6 +197,11 @@ private:
     }
 
     void fail(const QString& why) { m_why = why; }
+
+    bool signal(int number)
+    {
+        return m_daemon.state() == QProcess::Running && ::kill(pid_t(m_daemon.processId()), number) == 0;
+    }
 
     // A PDF printer: the server's pdftopdf turns the job into the pages to print.
     static QByteArray Ppd()

@@ -16,7 +16,9 @@
 #include "platform/testing/ModalPoller.h"
 
 #include <QAccessible>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -168,6 +170,8 @@ private Q_SLOTS:
     void print_flagsStartFromEightAtEveryClick();
     void print_failureShowsTheReason_data();
     void print_failureShowsTheReason();
+    void print_afterAFailureThroughTheDialogPrintsWhole_data();
+    void print_afterAFailureThroughTheDialogPrintsWhole();
 
 private:
     void open(int langue);
@@ -852,6 +856,80 @@ void TestForm4::print_failureShowsTheReason()
     QTest::qWait(20);
     QCOMPARE(visibleWindows(), windows);
     QCOMPARE(WithoutBlanks(ReadPdf(pdf).text), WithoutBlanks(pane()->SelText()));
+}
+
+void TestForm4::print_afterAFailureThroughTheDialogPrintsWhole_data()
+{
+    QTest::addColumn<bool>("smallDisk"); // a full tmpfs (root), else files that may not grow
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full disk") << true << "The document could not be printed: no space left on the disk.";
+    QTest::newRow("file-size limit") << false << "The document could not be printed: the file is larger than allowed.";
+}
+
+void TestForm4::print_afterAFailureThroughTheDialogPrintsWhole()
+{
+    QFETCH(bool, smallDisk);
+    QFETCH(QString, message);
+    std::optional<platform::testing::SmallDisk> disk;
+    QString failing = dir->filePath(QStringLiteral("limited.pdf"));
+    if (smallDisk) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        disk.emplace();
+        QVERIFY(disk->Ready());
+        QVERIFY(disk->Fill());
+        failing = disk->Path() + QStringLiteral("/preview.pdf");
+    }
+    CommonDialog::setAnswerForTesting({});
+    open(2);
+
+    // Through the real dialog: the user types the file's name and confirms.
+    const auto printTo = [&](const QString& file, QString* said) {
+        bool confirmed = false;
+        platform::testing::ModalPoller dialog(
+            [](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+            [&](QWidget* w) {
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+                QDialogButtonBox* buttons = w->findChild<QDialogButtonBox*>();
+                QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+                if (!name || !ok) {
+                    w->close();
+                    return;
+                }
+                name->setText(file);
+                confirmed = true;
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+        platform::testing::ModalPoller shown(
+            platform::testing::ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+                *said = static_cast<QMessageBox*>(w)->text();
+                w->close();
+            });
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        return confirmed;
+    };
+
+    QString shown;
+    {
+        std::optional<platform::testing::NoFileSpace> limit;
+        if (!smallDisk) {
+            limit.emplace();
+            QVERIFY(limit->Ready());
+        }
+        QVERIFY(printTo(failing, &shown));
+    }
+    QCOMPARE(shown, message);
+    // Nothing half written is left where the user asked for the document.
+    QVERIFY2(!QFileInfo::exists(failing), qPrintable(failing));
+
+    // The next print, to a disk with room, is whole, and nothing is said.
+    shown.clear();
+    QVERIFY(printTo(pdf, &shown));
+    QCOMPARE(shown, QString());
+    const auto printed = ReadPdf(pdf);
+    QVERIFY2(printed.read, qPrintable(QStringLiteral("%1 bytes").arg(QFileInfo(pdf).size())));
+    QCOMPARE(WithoutBlanks(printed.text), WithoutBlanks(pane()->Text()));
+    QVERIFY(!platform::Printer::System().DocumentOpen());
 }
 
 QTEST_MAIN(TestForm4)

@@ -23,6 +23,10 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 using platform::testing::ModalPoller;
 using platform::testing::PrintServer;
 using platform::testing::ReadPdf;
@@ -40,7 +44,10 @@ private Q_SLOTS:
     void dialog_pageRangeChoicesStayDisabled();
     void print_jobHoldsTheDocumentWhateverTheRange_data();
     void print_jobHoldsTheDocumentWhateverTheRange();
-    void print_refusedJobIsToldToTheUser();
+    void print_refusedJobIsToldWithTheServersWords_data();
+    void print_refusedJobIsToldWithTheServersWords();
+    void print_serverThatDoesNotAnswerIsToldWithinSeconds_data();
+    void print_serverThatDoesNotAnswerIsToldWithinSeconds();
 
 private:
     // Clicks Print, lets `answer` act on the real dialog, confirms it and returns the job.
@@ -184,17 +191,37 @@ void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange()
     QCOMPARE(pane->SelText().isEmpty(), !selection);
 }
 
-void TestForm4PrintServer::print_refusedJobIsToldToTheUser()
+void TestForm4PrintServer::print_refusedJobIsToldWithTheServersWords_data()
 {
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {QLatin1String(PrintServer::Queue)}), 0);
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("queue takes no jobs")
+        << "reject"
+        << "The document could not be printed: the printer refused the document (Destination \"QuillmarkPDF\" is "
+           "not accepting jobs).";
+    QTest::newRow("queue deleted while the dialog is open")
+        << "delete"
+        << "The document could not be printed: the printer refused the document (The printer or class does not exist).";
+}
+
+void TestForm4PrintServer::print_refusedJobIsToldWithTheServersWords()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, message);
+    const bool reject = refusal == QLatin1String("reject");
+    if (reject)
+        QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {QLatin1String(PrintServer::Queue)}), 0);
     QString shown;
-    ModalPoller message(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+    ModalPoller said(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
         shown = static_cast<QMessageBox*>(w)->text();
         w->close();
     });
     bool confirmed = false;
+    bool removed = false;
     ModalPoller dialog([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
                        [&](QWidget* w) {
+                           if (!reject)
+                               removed = server->RemoveQueue();
                            QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
                            confirmed = ok != nullptr;
                            if (ok)
@@ -203,13 +230,91 @@ void TestForm4PrintServer::print_refusedJobIsToldToTheUser()
                                w->close();
                        });
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {QLatin1String(PrintServer::Queue)}), 0);
+    if (reject)
+        QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {QLatin1String(PrintServer::Queue)}), 0);
+    else
+        QVERIFY2(removed && server->AddQueue(), qPrintable(server->Why()));
     QVERIFY(confirmed);
-    QVERIFY(message.Seen());
-    QCOMPARE(shown, QStringLiteral("The document could not be printed: the printer refused the document."));
+    QVERIFY(said.Seen());
+    QCOMPARE(shown, message);
     QVERIFY(form->isVisible());
 
-    // Accepting again, the queue takes the next job, and nothing is said.
+    // With the queue back, it takes the next job, and nothing is said.
+    const QString job = printThroughTheDialog([](QPrintDialog&) {});
+    QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
+}
+
+void TestForm4PrintServer::print_serverThatDoesNotAnswerIsToldWithinSeconds_data()
+{
+    QTest::addColumn<bool>("inDialog"); // frozen while the dialog is open, else before Print
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("message"); // %1: the system's words for a timeout
+    const QString english = QStringLiteral("The document could not be printed: the print server did not answer (%1).");
+    QTest::newRow("frozen before Print") << false << 2 << english;
+    QTest::newRow("frozen while the dialog is open") << true << 2 << english;
+    QTest::newRow("frozen before Print, French")
+        << false << 1 << QStringLiteral("Le document n'a pas pu être imprimé : le serveur d'impression n'a pas répondu (%1).");
+}
+
+void TestForm4PrintServer::print_serverThatDoesNotAnswerIsToldWithinSeconds()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(int, langue);
+    QFETCH(QString, message);
+    Module1::LangueActive = qint16(langue);
+    // A timer of the window's event loop, which must keep running all along.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+
+    QString shown;
+    qint64 shownAt = -1;
+    ModalPoller said(
+        ModalPoller::Named(QStringLiteral("ErreurImpression")),
+        [&](QWidget* w) {
+            shownAt = clock.elapsed();
+            shown = static_cast<QMessageBox*>(w)->text();
+            w->close();
+        },
+        60000);
+    bool frozen = false;
+    bool confirmed = false;
+    std::optional<ModalPoller> dialog;
+    if (inDialog)
+        dialog.emplace([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+                       [&](QWidget* w) {
+                           frozen = server->Freeze();
+                           QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
+                           confirmed = ok != nullptr;
+                           if (ok)
+                               QTest::mouseClick(ok, Qt::LeftButton);
+                           else
+                               w->close();
+                       });
+    else
+        frozen = confirmed = server->Freeze();
+    clock.start();
+    tick.start();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    tick.stop();
+    const qint64 total = clock.elapsed();
+    QVERIFY(server->Thaw());
+    QVERIFY(frozen);
+    QVERIFY(confirmed);
+    QVERIFY2(said.Seen(), qPrintable(QStringLiteral("no message after %1 ms").arg(total)));
+    QCOMPARE(shown, message.arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
+    qInfo("\"%s\" after %lld ms, longest stop of the event loop %lld ms", qPrintable(shown), shownAt, longestGap);
+    QVERIFY2(shownAt < 15000, qPrintable(QString::number(shownAt)));
+    QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
+    QVERIFY(form->isVisible());
+
+    // Once the server answers again, the next print goes through, and nothing is said.
     const QString job = printThroughTheDialog([](QPrintDialog&) {});
     QVERIFY2(!job.isEmpty(), qPrintable(server->log()));
 }
