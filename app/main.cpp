@@ -1,3 +1,4 @@
+#include "app/StartMessages.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
 #include "printing/PreviewWarmUp.h"
@@ -13,14 +14,16 @@ int main(int argc, char* argv[])
     // Read while the display is checked and connected to; waited for before any font.
     platform::FontConfigurationLoad fonts;
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
-    const QString problem = platform::PrepareDisplay();
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    platform::DisplayChoice display = platform::PrepareDisplay();
+    if (display.Problem != platform::DisplayProblem::None) {
+        std::fprintf(stderr, "%s\n", qPrintable(DisplayProblemLine(display)));
         return 1;
     }
     // Quillmark takes no command line: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
+    // Qt holds its own connection now: the check's may go without the server resetting.
+    display.Connection.reset();
     fonts.Wait();
     Module1::PrepareProgramIcon();
     // Ties the windows to the desktop entry where the window system asks for it

@@ -1,0 +1,10 @@
+#pragma once
+// The one-line messages of a start on standard error: why the program cannot start
+// on the display it was given.
+
+#include "platform/Display.h"
+
+#include <QByteArray>
+#include <QString>
+
+QString DisplayProblemLine(const platform::DisplayChoice& choice);
