@@ -1,5 +1,7 @@
 #include "app/StartMessages.h"
 
+#include "platform/StartEnvironment.h"
+
 using platform::DisplayProblem;
 
 QString DisplayProblemLine(const platform::DisplayChoice& choice)
@@ -34,4 +36,12 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
             .arg(name);
     }
     return QString();
+}
+
+QString IgnoredScaleFactorLine(const QByteArray& value)
+{
+    return QStringLiteral("Quillmark ignores QT_SCALE_FACTOR=\"%1\": the scale must be a number from %2 to %3.")
+        .arg(QString::fromLocal8Bit(value))
+        .arg(platform::kSmallestScaleFactor)
+        .arg(platform::kLargestScaleFactor);
 }

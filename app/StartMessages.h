@@ -1,6 +1,6 @@
 #pragma once
 // The one-line messages of a start on standard error: why the program cannot start
-// on the display it was given.
+// on the display it was given, and what of its environment it set aside.
 
 #include "platform/Display.h"
 
@@ -8,3 +8,5 @@
 #include <QString>
 
 QString DisplayProblemLine(const platform::DisplayChoice& choice);
+
+QString IgnoredScaleFactorLine(const QByteArray& value);

@@ -1,6 +1,7 @@
 #include "app/StartMessages.h"
 #include "platform/Display.h"
 #include "platform/Fonts.h"
+#include "platform/StartEnvironment.h"
 #include "printing/PreviewWarmUp.h"
 #include "program_icon/ProgramIcon.h"
 #include "startup/Langue.h"
@@ -11,14 +12,22 @@
 
 int main(int argc, char* argv[])
 {
-    // Read while the display is checked and connected to; waited for before any font.
-    platform::FontConfigurationLoad fonts;
+    // Before anything opens a file or a socket, which could otherwise land on them.
+    platform::OpenStandardDescriptors();
+    const QByteArray scale = platform::DropUnusableScaleFactor();
+    if (!scale.isNull())
+        std::fprintf(stderr, "%s\n", qPrintable(IgnoredScaleFactorLine(scale)));
+    platform::RefuseSessionBusAutolaunch();
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
     platform::DisplayChoice display = platform::PrepareDisplay();
     if (display.Problem != platform::DisplayProblem::None) {
         std::fprintf(stderr, "%s\n", qPrintable(DisplayProblemLine(display)));
         return 1;
     }
+    // Read while the toolkit connects to the display; waited for before any font. Started
+    // only now that the environment is settled: the thread reads it, and a variable added
+    // meanwhile can move the whole environment under it (a crash in getenv).
+    platform::FontConfigurationLoad fonts;
     // Quillmark takes no command line: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
