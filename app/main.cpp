@@ -1,9 +1,11 @@
-#include "platform/session/Display.h"
 #include "platform/controls/Fonts.h"
+#include "platform/session/Display.h"
+#include "platform/session/StartEnvironment.h"
 #include "printing/PreviewWarmUp.h"
 #include "program_icon/ProgramIcon.h"
 #include "startup/CommandLine.h"
 #include "startup/Langue.h"
+#include "startup/StartMessages.h"
 
 #include <QApplication>
 
@@ -11,19 +13,29 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything opens a file or a socket, which could otherwise land on them.
+    platform::OpenStandardDescriptors();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
-    // Read while the display is checked and connected to; waited for before any font.
-    platform::FontConfigurationLoad fonts;
+    const QByteArray scale = platform::DropUnusableScaleFactor();
+    if (!scale.isNull())
+        std::fprintf(stderr, "%s\n", qPrintable(IgnoredScaleFactorLine(scale)));
+    platform::RefuseSessionBusAutolaunch();
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
-    const QString problem = platform::PrepareDisplay();
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    platform::DisplayChoice display = platform::PrepareDisplay();
+    if (display.Problem != platform::DisplayProblem::None) {
+        std::fprintf(stderr, "%s\n", qPrintable(DisplayProblemLine(display)));
         return 1;
     }
+    // Read while the toolkit connects to the display; waited for before any font. Started
+    // only now that the environment is settled: the thread reads it, and a variable added
+    // meanwhile can move the whole environment under it (a crash in getenv).
+    platform::FontConfigurationLoad fonts;
     // The command line is answered above: the toolkit sees the program name only.
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
+    // Qt holds its own connection now: the check's may go without the server resetting.
+    display.Connection.reset();
     fonts.Wait();
     Module1::PrepareProgramIcon();
     // Ties the windows to the desktop entry where the window system asks for it

@@ -8,6 +8,11 @@
 # that run cases again as an ordinary user when started as root
 # (ctest -LE xvfb skips the X-server tests).
 # Does nothing when BUILD_TESTING is OFF.
+
+# The X server of a test: xvfb-run's own screen, and -noreset, since a server resets when
+# its last client leaves, and a client that connects meanwhile fails (Qt aborts).
+set(QUILLMARK_XVFB_RUN xvfb-run -a -s "-noreset -screen 0 1280x1024x24")
+
 function(quillmark_add_test name)
   if(NOT BUILD_TESTING)
     return()
@@ -24,7 +29,7 @@ function(quillmark_add_test name)
       QUILLMARK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   endif()
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${QUILLMARK_XVFB_RUN} $<TARGET_FILE:${name}>)
     # xvfb-run -a picks a free display number, but two starting at once can pick the same one.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xvfb LABELS xvfb)
   else()
@@ -48,7 +53,7 @@ function(quillmark_add_script_test name script)
   cmake_parse_arguments(ARG "XVFB" "" "" ${ARGN})
   set(environment QUILLMARK_SOURCE=${PROJECT_SOURCE_DIR} QUILLMARK_BUILD=${PROJECT_BINARY_DIR})
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a bash ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+    add_test(NAME ${name} COMMAND ${QUILLMARK_XVFB_RUN} bash ${CMAKE_CURRENT_SOURCE_DIR}/${script})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${environment}"
                          RESOURCE_LOCK xvfb LABELS xvfb)
   else()

@@ -23,7 +23,8 @@ QString InstalledFace(const QString& face);
 
 // Reads the system's font configuration, the slowest step of a start, on a thread of
 // its own so that it overlaps the connection to the display. Make one before the
-// application object and Wait() before the first font; the destructor waits too.
+// application object, once the environment is set (the thread reads it), and Wait()
+// before the first font; the destructor waits too.
 class FontConfigurationLoad {
 public:
     FontConfigurationLoad();

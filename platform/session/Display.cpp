@@ -2,11 +2,19 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QtGlobal>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,9 +24,16 @@ namespace platform {
 
 namespace {
 
+struct XProbe {
+    DisplayProblem Problem = DisplayProblem::None;
+    std::shared_ptr<void> Connection;
+};
+
 // The X connection is tried through libxcb loaded at run time, the library Qt's
-// own X plugin uses, so the check costs no build dependency.
-bool CanConnectToX(const QByteArray& display)
+// own X plugin uses, so the check costs no build dependency. It runs on a thread of
+// its own, since a server that takes the connection and never answers would hold
+// xcb_connect forever.
+XProbe ProbeX(const QByteArray& display)
 {
     QLibrary xcb(QStringLiteral("xcb"), 1);
     using Connect = void* (*)(const char*, int*);
@@ -28,12 +43,45 @@ bool CanConnectToX(const QByteArray& display)
     auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
     auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
     if (!connect || !hasError || !disconnect)
-        return true; // cannot tell; let Qt try
-    void* connection = connect(display.constData(), nullptr);
-    const bool ok = connection && hasError(connection) == 0;
-    if (connection)
-        disconnect(connection);
-    return ok;
+        return {}; // cannot tell; let Qt try
+
+    struct Attempt {
+        std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        void* connection = nullptr;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    // libxcb stays loaded (QLibrary does not unload it), so the detached thread may
+    // outlive this function and even a refusing start.
+    std::thread([attempt, connect, disconnect, display] {
+        int screen = 0; // asked for, so that xcb checks the server has it
+        void* connection = connect(display.constData(), &screen);
+        const std::lock_guard<std::mutex> hold(attempt->lock);
+        if (attempt->abandoned) {
+            disconnect(connection);
+            return;
+        }
+        attempt->connection = connection;
+        attempt->done = true;
+        attempt->finished.notify_one();
+    }).detach();
+
+    std::unique_lock<std::mutex> hold(attempt->lock);
+    if (!attempt->finished.wait_for(hold, std::chrono::seconds(kDisplayAnswerSeconds), [&] { return attempt->done; })) {
+        attempt->abandoned = true;
+        return {DisplayProblem::Silent, nullptr};
+    }
+    // xcb_connect returns an object even when it fails, to be disconnected all the same.
+    std::shared_ptr<void> connection(attempt->connection, disconnect);
+    const int error = attempt->connection ? hasError(attempt->connection) : -1;
+    const int invalidScreen = 6; // XCB_CONN_CLOSED_INVALID_SCREEN: DISPLAY names a screen the server lacks
+    if (error == invalidScreen)
+        return {DisplayProblem::NoScreen, nullptr};
+    if (error != 0)
+        return {DisplayProblem::Unreachable, nullptr};
+    return {DisplayProblem::None, connection};
 }
 
 // A Wayland display counts only when its socket answers: a variable left over from
@@ -60,17 +108,45 @@ bool CanConnectToWayland(const QByteArray& name)
     return ok;
 }
 
-bool HasWaylandPlugin()
+QStringList& PluginFoldersForTesting()
 {
-    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
-    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << path + QStringLiteral("/platforms");
+    static QStringList folders;
+    return folders;
+}
+
+// The folders Qt looks for platform plugins in.
+QStringList PlatformPluginFolders()
+{
+    if (!PluginFoldersForTesting().isEmpty())
+        return PluginFoldersForTesting();
+    QStringList folders;
     const QString platformPlugins = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!platformPlugins.isEmpty())
         folders << platformPlugins;
-    for (const QString& folder : folders)
-        if (!QDir(folder).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-            return true;
+    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
+// Whether an installed plugin provides the platform `key`, read from the plugins'
+// metadata as Qt reads it, without loading any.
+bool HasPlatformPlugin(const QByteArray& key)
+{
+    const QString iid = QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3");
+    for (const QString& folder : PlatformPluginFolders()) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
+            const QJsonObject data = QPluginLoader(file.absoluteFilePath()).metaData();
+            if (data.value(QLatin1String("IID")).toString() != iid)
+                continue;
+            const QJsonArray keys = data.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+            for (const QJsonValue& value : keys)
+                if (value.toString().compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+    }
     return false;
 }
 
@@ -84,14 +160,12 @@ QByteArray WaylandName()
     return name;
 }
 
-QString NoDisplay()
+DisplayChoice Refused(DisplayProblem problem, const QByteArray& name = QByteArray())
 {
-    return QStringLiteral("Quillmark needs a graphical display, and none is set (DISPLAY is empty).");
-}
-
-QString Unreachable(const QByteArray& display)
-{
-    return QStringLiteral("Quillmark cannot reach the display \"%1\".").arg(QString::fromLocal8Bit(display));
+    DisplayChoice choice;
+    choice.Problem = problem;
+    choice.Name = name;
+    return choice;
 }
 
 // One platform the user named in QT_QPA_PLATFORM, with its options after a colon.
@@ -102,26 +176,27 @@ DisplayChoice TryNamed(const QByteArray& entry)
     if (name == "xcb") {
         const QByteArray display = qgetenv("DISPLAY");
         if (display.isEmpty())
-            return {QByteArray(), NoDisplay()};
-        if (!CanConnectToX(display))
-            return {QByteArray(), Unreachable(display)};
-        return {entry, QString()};
+            return Refused(DisplayProblem::NoDisplay);
+        XProbe x = ProbeX(display);
+        if (x.Problem != DisplayProblem::None)
+            return Refused(x.Problem, display);
+        return {entry, DisplayProblem::None, QByteArray(), std::move(x.Connection)};
     }
     if (name.startsWith("wayland")) {
         QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
         if (wayland.isEmpty())
             wayland = "wayland-0";
-        if (!HasWaylandPlugin())
-            return {QByteArray(),
-                    QStringLiteral("Quillmark cannot run on Wayland as QT_QPA_PLATFORM asks: Qt's Wayland plugin "
-                                   "is not installed.")};
+        if (!HasPlatformPlugin(name))
+            return Refused(DisplayProblem::NamedWaylandWithoutPlugin, name);
         if (!CanConnectToWayland(wayland))
-            return {QByteArray(), QStringLiteral("Quillmark cannot reach the Wayland display \"%1\".")
-                                      .arg(QString::fromLocal8Bit(wayland))};
-        return {entry, QString()};
+            return Refused(DisplayProblem::WaylandUnreachable, wayland);
+        return {entry, DisplayProblem::None, QByteArray(), nullptr};
     }
-    // A platform that needs no display of ours (offscreen, vnc, ...): Qt's business.
-    return {entry, QString()};
+    // A platform that needs no display of ours (offscreen, vnc, ...): Qt's business,
+    // once a plugin provides it.
+    if (!HasPlatformPlugin(name))
+        return Refused(DisplayProblem::NoPlatformPlugin, name);
+    return {entry, DisplayProblem::None, QByteArray(), nullptr};
 }
 
 } // namespace
@@ -135,32 +210,45 @@ DisplayChoice ChooseDisplay()
         for (const QByteArray& entry : named.split(';')) {
             if (entry.trimmed().isEmpty())
                 continue;
-            const DisplayChoice choice = TryNamed(entry);
-            if (choice.Problem.isEmpty())
+            DisplayChoice choice = TryNamed(entry);
+            if (choice.Problem == DisplayProblem::None)
                 return choice;
-            if (first.Problem.isEmpty())
+            if (first.Problem == DisplayProblem::None)
                 first = choice;
         }
-        if (!first.Problem.isEmpty())
+        if (first.Problem != DisplayProblem::None)
             return first;
         // A list of nothing but separators names no platform: choose as if unset.
     }
 
     const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty() && CanConnectToX(display))
-        return {QByteArrayLiteral("xcb"), QString()};
+    DisplayProblem x = DisplayProblem::NoDisplay;
+    if (!display.isEmpty()) {
+        XProbe probe = ProbeX(display);
+        if (probe.Problem == DisplayProblem::None)
+            return {QByteArrayLiteral("xcb"), DisplayProblem::None, QByteArray(), std::move(probe.Connection)};
+        x = probe.Problem;
+    }
     const QByteArray wayland = WaylandName();
-    if (!wayland.isEmpty() && HasWaylandPlugin() && CanConnectToWayland(wayland))
-        return {QByteArrayLiteral("wayland"), QString()};
-    return {QByteArray(), display.isEmpty() ? NoDisplay() : Unreachable(display)};
+    if (!wayland.isEmpty() && CanConnectToWayland(wayland)) {
+        if (HasPlatformPlugin("wayland"))
+            return {QByteArrayLiteral("wayland"), DisplayProblem::None, QByteArray(), nullptr};
+        return Refused(DisplayProblem::WaylandWithoutPlugin, wayland);
+    }
+    return Refused(x, display);
 }
 
-QString PrepareDisplay()
+DisplayChoice PrepareDisplay()
 {
-    const DisplayChoice choice = ChooseDisplay();
-    if (choice.Problem.isEmpty() && !choice.Platform.isEmpty())
+    DisplayChoice choice = ChooseDisplay();
+    if (choice.Problem == DisplayProblem::None && !choice.Platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.Platform);
-    return choice.Problem;
+    return choice;
+}
+
+void SetPlatformPluginFoldersForTesting(const QStringList& folders)
+{
+    PluginFoldersForTesting() = folders;
 }
 
 } // namespace platform

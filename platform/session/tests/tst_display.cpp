@@ -9,6 +9,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(platform::DisplayProblem)
+
 class TestDisplay : public QObject {
     Q_OBJECT
 
@@ -19,59 +21,70 @@ private Q_SLOTS:
 
 void TestDisplay::display_problem_data()
 {
+    using P = platform::DisplayProblem;
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<QByteArray>("wayland"); // "listening" = a socket that accepts, but no Wayland server behind it
+    QTest::addColumn<bool>("plugins");       // Qt's platform plugins are found, else an empty folder is searched
     QTest::addColumn<QByteArray>("chosen");  // what QT_QPA_PLATFORM is set to, empty: left alone
-    QTest::addColumn<QString>("problem");    // a piece of the message, empty when the program may start
+    QTest::addColumn<P>("problem");
+    QTest::addColumn<QByteArray>("name"); // what the problem is about; "listening": the listening socket's name
 
-    const QString none = QStringLiteral("none is set");
-    QTest::newRow("headless platform chosen")
-        << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray("offscreen") << QString();
-    QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << QByteArray() << none;
+    const QByteArray none;
+    const QByteArray gone("quillmark-no-such-wayland");
+    QTest::newRow("headless platform chosen") << QByteArray("offscreen") << none << none << true
+                                              << QByteArray("offscreen") << P::None << none;
+    QTest::newRow("headless platform without its plugin")
+        << QByteArray("offscreen") << none << none << false << none << P::NoPlatformPlugin << QByteArray("offscreen");
+    QTest::newRow("a platform no plugin provides")
+        << QByteArray("garbage:option=1") << none << none << true << none << P::NoPlatformPlugin
+        << QByteArray("garbage");
+    QTest::newRow("a platform no plugin provides, then a headless one")
+        << QByteArray("garbage;offscreen") << none << none << true << QByteArray("offscreen") << P::None << none;
+    QTest::newRow("no display at all") << none << none << none << true << none << P::NoDisplay << none;
     QTest::newRow("X chosen, no display")
-        << QByteArray("xcb") << QByteArray() << QByteArray("listening") << QByteArray() << none;
-    QTest::newRow("X display that does not answer")
-        << QByteArray() << QByteArray(":7731") << QByteArray() << QByteArray() << QStringLiteral("\":7731\"");
-    QTest::newRow("Wayland socket that does not answer")
-        << QByteArray() << QByteArray() << QByteArray("quillmark-no-such-wayland") << QByteArray() << none;
-    QTest::newRow("a list of nothing, no display")
-        << QByteArray(";") << QByteArray() << QByteArray() << QByteArray() << none;
+        << QByteArray("xcb") << none << QByteArray("listening") << true << none << P::NoDisplay << none;
+    QTest::newRow("X display that cannot be reached")
+        << none << QByteArray(":7731") << none << true << none << P::Unreachable << QByteArray(":7731");
+    QTest::newRow("Wayland socket that does not answer") << none << none << gone << true << none << P::NoDisplay << none;
+    QTest::newRow("a list of nothing, no display") << QByteArray(";") << none << none << true << none << P::NoDisplay
+                                                   << none;
     QTest::newRow("Wayland asked for, then a headless platform")
-        << QByteArray("wayland;offscreen") << QByteArray() << QByteArray("quillmark-no-such-wayland")
-        << QByteArray("offscreen") << QString();
-    // Without Qt's Wayland plugin a live socket alone would still end in Qt's abort.
-    const bool qtHasWayland = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
-                                   .entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
-    if (!qtHasWayland) {
-        QTest::newRow("Wayland without Qt's Wayland plugin")
-            << QByteArray() << QByteArray() << QByteArray("listening") << QByteArray() << none;
-        QTest::newRow("Wayland asked for without Qt's Wayland plugin")
-            << QByteArray("wayland") << QByteArray() << QByteArray("listening") << QByteArray()
-            << QStringLiteral("plugin is not installed");
-    } else {
-        QTest::newRow("Wayland session alone")
-            << QByteArray() << QByteArray() << QByteArray("listening") << QByteArray("wayland") << QString();
-        QTest::newRow("Wayland asked for, socket gone")
-            << QByteArray("wayland") << QByteArray() << QByteArray("quillmark-no-such-wayland") << QByteArray()
-            << QStringLiteral("cannot reach the Wayland display \"quillmark-no-such-wayland\"");
-    }
+        << QByteArray("wayland;offscreen") << none << gone << true << QByteArray("offscreen") << P::None << none;
+    QTest::newRow("Wayland session alone")
+        << none << none << QByteArray("listening") << true << QByteArray("wayland") << P::None << none;
+    QTest::newRow("Wayland session without Qt's Wayland plugin")
+        << none << none << QByteArray("listening") << false << none << P::WaylandWithoutPlugin
+        << QByteArray("listening");
+    QTest::newRow("X unreachable, Wayland session without Qt's Wayland plugin")
+        << none << QByteArray(":7731") << QByteArray("listening") << false << none << P::WaylandWithoutPlugin
+        << QByteArray("listening");
+    QTest::newRow("Wayland asked for without Qt's Wayland plugin")
+        << QByteArray("wayland") << none << QByteArray("listening") << false << none
+        << P::NamedWaylandWithoutPlugin << QByteArray("wayland");
+    QTest::newRow("Wayland asked for, socket gone")
+        << QByteArray("wayland") << none << gone << true << none << P::WaylandUnreachable << gone;
 }
 
-// Whether the program can start is told before Qt is touched, in one line of its own.
+// Whether the program can start is told before Qt is touched.
 void TestDisplay::display_problem()
 {
     QFETCH(QByteArray, platform);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, wayland);
+    QFETCH(bool, plugins);
     QFETCH(QByteArray, chosen);
-    QFETCH(QString, problem);
+    QFETCH(platform::DisplayProblem, problem);
+    QFETCH(QByteArray, name);
 
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     int listening = -1;
+    const QByteArray listeningName("wayland-quillmark");
+    if (name == "listening")
+        name = listeningName;
     if (wayland == "listening") {
-        wayland = "wayland-quillmark";
+        wayland = listeningName;
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(runtime.filePath(QString::fromLatin1(wayland)));
@@ -82,12 +95,16 @@ void TestDisplay::display_problem()
         QVERIFY(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
         QVERIFY(::listen(listening, 1) == 0);
     }
+    QTemporaryDir noPlugins;
+    QVERIFY(noPlugins.isValid());
+    if (!plugins)
+        platform::SetPlatformPluginFoldersForTesting({noPlugins.path()});
 
     const QList<QByteArray> names{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
                                   "XDG_SESSION_TYPE"};
     QList<QPair<QByteArray, bool>> saved;
-    for (const QByteArray& name : names)
-        saved.append({qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())});
+    for (const QByteArray& variable : names)
+        saved.append({qgetenv(variable.constData()), qEnvironmentVariableIsSet(variable.constData())});
     const QList<QByteArray> values{platform, display, wayland, QFile::encodeName(runtime.path()), QByteArray()};
     for (int i = 0; i < names.size(); ++i)
         qputenv(names[i].constData(), values[i]);
@@ -100,16 +117,13 @@ void TestDisplay::display_problem()
         else
             qunsetenv(names[i].constData());
     }
+    platform::SetPlatformPluginFoldersForTesting({});
     if (listening >= 0)
         ::close(listening);
 
     QCOMPARE(choice.Platform, chosen);
-    if (problem.isEmpty()) {
-        QVERIFY2(choice.Problem.isEmpty(), qPrintable(choice.Problem));
-    } else {
-        QVERIFY2(choice.Problem.contains(problem), qPrintable(choice.Problem));
-        QVERIFY(!choice.Problem.contains(QLatin1Char('\n')));
-    }
+    QCOMPARE(choice.Problem, problem);
+    QCOMPARE(choice.Name, name);
 }
 
 QTEST_MAIN(TestDisplay)

@@ -2,41 +2,41 @@
 // with the session's variables, picking the display exactly as main() does, and reads
 // what it printed. Run under an X server of its own (xvfb-run).
 #include "platform/session/Display.h"
+#include "platform/testing/SilentDisplay.h"
+#include "platform/testing/Weston.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
 
+using platform::DisplayProblem;
+Q_DECLARE_METATYPE(platform::DisplayProblem)
+
 namespace {
 
-// What main() does before it builds its windows.
-int StartAsTheProgram(char* program)
+// What main() does before it builds its windows. Prints the platform Qt runs on, or
+// the problem (its number and name) on standard error.
+int StartAsTheProgram(char* program, const char* pluginFolder)
 {
-    const QString problem = platform::PrepareDisplay();
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    if (pluginFolder)
+        platform::SetPlatformPluginFoldersForTesting({QString::fromLocal8Bit(pluginFolder)});
+    platform::DisplayChoice choice = platform::PrepareDisplay();
+    if (choice.Problem != DisplayProblem::None) {
+        std::fprintf(stderr, "%d %s\n", int(choice.Problem), choice.Name.constData());
         return 1;
     }
     int arguments = 1;
     char* argv[] = {program, nullptr};
     QApplication app(arguments, argv);
+    choice.Connection.reset();
     std::printf("%s\n", qPrintable(QGuiApplication::platformName()));
     return 0;
-}
-
-bool HasWaylandPlugin()
-{
-    return !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
-                .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
-                .isEmpty();
 }
 
 QString UnusedXDisplay()
@@ -54,160 +54,201 @@ class TestDisplayX11 : public QObject {
 private Q_SLOTS:
     void start_inSession_data();
     void start_inSession();
+    void start_silentDisplay();
     void start_withACompositor_data();
     void start_withACompositor();
 
 private:
-    // Runs this binary as the program would start, in `environment`.
-    static void Start(const QProcessEnvironment& environment, QString* out, QString* err, int* code);
+    struct Outcome {
+        QString platform; // what Qt ran on
+        int problem = -1; // else the problem told
+        QString name;
+        int code = -1;
+        QString err;
+    };
+    // Runs this binary as the program would start, in `environment`; with `noPlugins`,
+    // the platform plugins are looked for in an empty folder.
+    static Outcome Start(const QProcessEnvironment& environment, bool noPlugins = false);
+    static void Expect(const Outcome& outcome, const QString& platform, DisplayProblem problem, const QString& name);
 };
 
 void TestDisplayX11::start_inSession_data()
 {
     QTest::addColumn<QStringList>("variables"); // NAME=value; NAME= unsets it
     QTest::addColumn<QString>("platform");      // empty: the program must refuse to start
-    QTest::addColumn<QString>("message");       // a piece of its one line when it refuses
+    QTest::addColumn<DisplayProblem>("problem");
+    QTest::addColumn<QString>("name"); // what the problem is about
 
     const QString x = QStringLiteral("xcb");
-    QTest::newRow("X session") << QStringList() << x << QString();
-    QTest::newRow("WAYLAND_DISPLAY without a socket") << QStringList{"WAYLAND_DISPLAY=wayland-7"} << x << QString();
-    QTest::newRow("XDG_SESSION_TYPE=wayland") << QStringList{"XDG_SESSION_TYPE=wayland"} << x << QString();
+    const auto none = DisplayProblem::None;
+    const QString display = qEnvironmentVariable("DISPLAY");
+    QTest::newRow("X session") << QStringList() << x << none << QString();
+    QTest::newRow("X session, its first screen") << QStringList{"DISPLAY=" + display + ".0"} << x << none << QString();
+    QTest::newRow("X session, a screen it does not have")
+        << QStringList{"DISPLAY=" + display + ".7"} << QString() << DisplayProblem::NoScreen << display + ".7";
+    QTest::newRow("WAYLAND_DISPLAY without a socket") << QStringList{"WAYLAND_DISPLAY=wayland-7"} << x << none
+                                                      << QString();
+    QTest::newRow("XDG_SESSION_TYPE=wayland") << QStringList{"XDG_SESSION_TYPE=wayland"} << x << none << QString();
     QTest::newRow("GNOME on Wayland with XWayland")
         << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=GNOME"} << x
-        << QString();
+        << none << QString();
     QTest::newRow("QT_QPA_PLATFORM=xcb in a Wayland session")
-        << QStringList{"QT_QPA_PLATFORM=xcb", "XDG_SESSION_TYPE=wayland"} << x << QString();
+        << QStringList{"QT_QPA_PLATFORM=xcb", "XDG_SESSION_TYPE=wayland"} << x << none << QString();
     QTest::newRow("QT_QPA_PLATFORM=wayland;xcb, no compositor")
-        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=wayland-7"} << x << QString();
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=wayland-7"} << x << none << QString();
     QTest::newRow("QT_QPA_PLATFORM=wayland, no compositor")
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-7"} << QString()
-        << (HasWaylandPlugin() ? QStringLiteral("cannot reach the Wayland display \"wayland-7\"")
-                               : QStringLiteral("Wayland plugin is not installed"));
+        << DisplayProblem::WaylandUnreachable << QStringLiteral("wayland-7");
+    const QString unused = UnusedXDisplay();
     QTest::newRow("X unreachable, Wayland variables")
-        << QStringList{"DISPLAY=" + UnusedXDisplay(), "WAYLAND_DISPLAY=wayland-7", "XDG_SESSION_TYPE=wayland"}
-        << QString() << QStringLiteral("cannot reach the display");
+        << QStringList{"DISPLAY=" + unused, "WAYLAND_DISPLAY=wayland-7", "XDG_SESSION_TYPE=wayland"} << QString()
+        << DisplayProblem::Unreachable << unused;
     QTest::newRow("no X display, Wayland session type")
-        << QStringList{"DISPLAY=", "XDG_SESSION_TYPE=wayland"} << QString() << QStringLiteral("none is set");
+        << QStringList{"DISPLAY=", "XDG_SESSION_TYPE=wayland"} << QString() << DisplayProblem::NoDisplay << QString();
 }
 
 void TestDisplayX11::start_inSession()
 {
     QFETCH(QStringList, variables);
     QFETCH(QString, platform);
-    QFETCH(QString, message);
+    QFETCH(DisplayProblem, problem);
+    QFETCH(QString, name);
 
     QTemporaryDir runtime; // no Wayland socket in it
     QVERIFY(runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"})
-        environment.remove(QLatin1String(name));
+    for (const char* variable : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"})
+        environment.remove(QLatin1String(variable));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     for (const QString& variable : variables) {
-        const QString name = variable.section(QLatin1Char('='), 0, 0);
+        const QString key = variable.section(QLatin1Char('='), 0, 0);
         const QString value = variable.section(QLatin1Char('='), 1);
         if (value.isEmpty())
-            environment.remove(name);
+            environment.remove(key);
         else
-            environment.insert(name, value);
+            environment.insert(key, value);
     }
-
-    QString out, err;
-    int code = -1;
-    Start(environment, &out, &err, &code);
-    if (!platform.isEmpty()) {
-        QVERIFY2(err.isEmpty(), qPrintable(err));
-        QCOMPARE(code, 0);
-        QCOMPARE(out, platform);
-    } else {
-        QCOMPARE(code, 1);
-        QVERIFY(out.isEmpty());
-        QVERIFY2(err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
-        QVERIFY2(err.startsWith(QLatin1String("Quillmark ")) && err.contains(message), qPrintable(err));
-    }
+    Expect(Start(environment), platform, problem, name);
 }
 
-void TestDisplayX11::Start(const QProcessEnvironment& environment, QString* out, QString* err, int* code)
+// An X display that takes the connection and never answers: the start gives up within
+// the bound, naming the display, instead of waiting for ever.
+void TestDisplayX11::start_silentDisplay()
 {
+    platform::testing::SilentDisplay silent;
+    QVERIFY2(silent.IsListening(), "no free display number for the silent display");
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("DISPLAY"), silent.Display());
     QProcess child;
     child.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, (platform::kDisplayAnswerSeconds + 10) * 1000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(silent.Accepted() > 0, "the start never connected to the silent display");
+    QVERIFY2(elapsed >= platform::kDisplayAnswerSeconds * 1000 - 100, qPrintable(QString::number(elapsed)));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(child.readAllStandardError()).trimmed(),
+             QStringLiteral("%1 %2").arg(int(DisplayProblem::Silent)).arg(silent.Display()));
+}
+
+TestDisplayX11::Outcome TestDisplayX11::Start(const QProcessEnvironment& environment, bool noPlugins)
+{
+    QTemporaryDir empty;
+    QStringList arguments{QStringLiteral("--start")};
+    if (noPlugins)
+        arguments << empty.path();
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(30000)) {
         child.kill();
         child.waitForFinished();
     }
-    *out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    *err = QString::fromLocal8Bit(child.readAllStandardError());
-    *code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    Outcome outcome;
+    outcome.code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    outcome.platform = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    outcome.err = QString::fromLocal8Bit(child.readAllStandardError());
+    const QStringList told = outcome.err.trimmed().split(QLatin1Char(' '));
+    bool number = false;
+    const int problem = told.value(0).toInt(&number);
+    if (outcome.code == 1 && number && outcome.err.count(QLatin1Char('\n')) == 1) {
+        outcome.problem = problem;
+        outcome.name = told.value(1);
+    }
+    return outcome;
+}
+
+void TestDisplayX11::Expect(const Outcome& outcome, const QString& platform, DisplayProblem problem,
+                            const QString& name)
+{
+    if (!platform.isEmpty()) {
+        QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+        QCOMPARE(outcome.code, 0);
+        QCOMPARE(outcome.platform, platform);
+    } else {
+        QVERIFY2(outcome.problem >= 0, qPrintable(outcome.err)); // one line, and exit status 1
+        QVERIFY(outcome.platform.isEmpty());
+        QCOMPARE(outcome.problem, int(problem));
+        QCOMPARE(outcome.name, name);
+    }
 }
 
 void TestDisplayX11::start_withACompositor_data()
 {
     QTest::addColumn<bool>("withX");
     QTest::addColumn<QString>("named"); // QT_QPA_PLATFORM
+    QTest::addColumn<bool>("plugins");  // Qt's platform plugins are found, else the search sees none
     QTest::addColumn<QString>("platform");
-    QTest::newRow("XWayland and Wayland") << true << QString() << QStringLiteral("xcb");
-    // Natively where Qt can; without its Wayland plugin, the line of a session without a display.
-    QTest::newRow("Wayland alone") << false << QString()
-                                   << (HasWaylandPlugin() ? QStringLiteral("wayland") : QString());
-    if (HasWaylandPlugin())
-        QTest::newRow("Wayland asked for beside XWayland") << true << QStringLiteral("wayland")
-                                                           << QStringLiteral("wayland");
+    QTest::addColumn<DisplayProblem>("problem");
+
+    const auto none = DisplayProblem::None;
+    // X first wherever both answer, as the session's own X programs run.
+    QTest::newRow("XWayland and Wayland") << true << QString() << true << QStringLiteral("xcb") << none;
+    QTest::newRow("Wayland alone") << false << QString() << true << QStringLiteral("wayland") << none;
+    QTest::newRow("Wayland asked for beside XWayland")
+        << true << QStringLiteral("wayland") << true << QStringLiteral("wayland") << none;
+    QTest::newRow("XWayland and Wayland, without Qt's Wayland plugin")
+        << true << QString() << false << QStringLiteral("xcb") << none;
+    QTest::newRow("Wayland alone, without Qt's Wayland plugin")
+        << false << QString() << false << QString() << DisplayProblem::WaylandWithoutPlugin;
 }
 
-// A real Wayland compositor, where Weston happens to be installed (no package list asks for it).
+// A real Wayland compositor: a headless Weston on a socket of the test's own.
 void TestDisplayX11::start_withACompositor()
 {
     QFETCH(bool, withX);
     QFETCH(QString, named);
+    QFETCH(bool, plugins);
     QFETCH(QString, platform);
-    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
-    if (weston.isEmpty())
-        QSKIP("Weston is not installed");
+    QFETCH(DisplayProblem, problem);
+    const platform::testing::Weston weston;
+    QVERIFY2(weston.Problem().isEmpty(), qPrintable(weston.Problem()));
 
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString socket = QStringLiteral("quillmark-wayland");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    QProcess compositor;
-    compositor.setProcessEnvironment(environment);
-    compositor.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + socket,
-                              QStringLiteral("--idle-time=0")});
-    QVERIFY(compositor.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-        compositor.terminate();
-        if (!compositor.waitForFinished(5000)) {
-            compositor.kill();
-            compositor.waitForFinished();
-        }
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(socket)), 10000);
-
+    QProcessEnvironment environment = weston.Environment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
     environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     if (!withX)
         environment.remove(QStringLiteral("DISPLAY"));
     if (!named.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), named);
-    QString out, err;
-    int code = -1;
-    Start(environment, &out, &err, &code);
-    if (!platform.isEmpty()) {
-        QVERIFY2(err.isEmpty(), qPrintable(err));
-        QCOMPARE(code, 0);
-        QCOMPARE(out, platform);
-    } else {
-        QCOMPARE(code, 1);
-        QVERIFY2(err.contains(QLatin1String("none is set")) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
-    }
+    Expect(Start(environment, !plugins), platform, problem,
+           platform.isEmpty() ? QLatin1String(platform::testing::Weston::Socket) : QString());
 }
 
 int main(int argc, char* argv[])
 {
-    if (argc == 2 && qstrcmp(argv[1], "--start") == 0)
-        return StartAsTheProgram(argv[0]);
+    if (argc >= 2 && qstrcmp(argv[1], "--start") == 0)
+        return StartAsTheProgram(argv[0], argc >= 3 ? argv[2] : nullptr);
     QCoreApplication app(argc, argv);
     TestDisplayX11 test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,47 @@
+#include "startup/StartMessages.h"
+
+#include "platform/session/StartEnvironment.h"
+
+using platform::DisplayProblem;
+
+QString DisplayProblemLine(const platform::DisplayChoice& choice)
+{
+    const QString name = QString::fromLocal8Bit(choice.Name);
+    switch (choice.Problem) {
+    case DisplayProblem::None:
+        break;
+    case DisplayProblem::NoDisplay:
+        return QStringLiteral("Quillmark needs a graphical display, and none is set (DISPLAY is empty).");
+    case DisplayProblem::Unreachable:
+        return QStringLiteral("Quillmark cannot reach the display \"%1\".").arg(name);
+    case DisplayProblem::Silent:
+        return QStringLiteral("Quillmark cannot use the display \"%1\": it took the connection but did not answer "
+                              "within %2 seconds.")
+            .arg(name)
+            .arg(platform::kDisplayAnswerSeconds);
+    case DisplayProblem::NoScreen:
+        return QStringLiteral("Quillmark cannot use the display \"%1\": its X server has no such screen.").arg(name);
+    case DisplayProblem::WaylandWithoutPlugin:
+        return QStringLiteral("Quillmark cannot run on the Wayland display \"%1\": Qt's Wayland plugin is not "
+                              "installed (Debian package qt6-wayland).")
+            .arg(name);
+    case DisplayProblem::NamedWaylandWithoutPlugin:
+        return QStringLiteral("Quillmark cannot run on Wayland as QT_QPA_PLATFORM asks: Qt's Wayland plugin "
+                              "is not installed.");
+    case DisplayProblem::WaylandUnreachable:
+        return QStringLiteral("Quillmark cannot reach the Wayland display \"%1\".").arg(name);
+    case DisplayProblem::NoPlatformPlugin:
+        return QStringLiteral("Quillmark cannot run on the platform \"%1\" that QT_QPA_PLATFORM names: no Qt "
+                              "plugin provides it.")
+            .arg(name);
+    }
+    return QString();
+}
+
+QString IgnoredScaleFactorLine(const QByteArray& value)
+{
+    return QStringLiteral("Quillmark ignores QT_SCALE_FACTOR=\"%1\": the scale must be a number from %2 to %3.")
+        .arg(QString::fromLocal8Bit(value))
+        .arg(platform::kSmallestScaleFactor)
+        .arg(platform::kLargestScaleFactor);
+}
