@@ -1,7 +1,5 @@
 #include "platform/Display.h"
 #include "platform/Fonts.h"
-#include "printing/PreviewWarmUp.h"
-#include "program_icon/ProgramIcon.h"
 #include "startup/Langue.h"
 
 #include <QApplication>
@@ -22,13 +20,11 @@ int main(int argc, char* argv[])
     int arguments = argc > 0 ? 1 : 0;
     QApplication app(arguments, argv);
     fonts.Wait();
-    Module1::PrepareProgramIcon();
     // Ties the windows to the desktop entry where the window system asks for it
     // (Wayland); under X11 the entry matches the window class, "quillmark".
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
     // The chooser's load runs as it is shown; with a language remembered it opens
     // the main window instead and is never drawn.
     (new Langue)->show();
-    WarmUpPreviewAfterFirstFrame();
     return app.exec();
 }
