@@ -14,8 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 quillmark_install_packages packages.txt packages-test.txt
 quillmark_build
 
+# A display and a session bus of their own, as a desktop session has them: without the bus, each
+# program would start one through dbus-launch, a cost no user pays.
 if [ -z "${QUILLMARK_ON_XVFB:-}" ]; then
-  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 
@@ -85,18 +87,26 @@ quantile() {
     | awk -v q="$3" '{ v[NR] = $1 } END { p = 1 + (NR - 1) * q; i = int(p); f = p - i; printf "%.1f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
 }
 
+# paired <name> <column>: the median of each round's ratio to the yardstick, which a change in
+# the machine's load between rounds does not move
+paired() {
+  paste -d' ' <(cut -d' ' -f"$2" "$work/runs/$1") <(cut -d' ' -f"$2" "$work/runs/yardstick") \
+    | awk '{ print $1 / $2 }' | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 rows=("start to first frame" "first click on an entry" "preview open, first" "preview open, again"
   "Print dialog, first opening" "print to PDF" "language switch")
 echo "milliseconds from the input event to the first frame drawn; median (quartiles) of $runs runs each"
+echo "ratio: of the medians; paired: the median of the rounds' own ratios"
 for name in "${programs[@]:1}"; do
-  printf '\n%-28s %-20s %-20s %s\n' "" "yardstick" "$name" "ratio"
+  printf '\n%-28s %-20s %-20s %6s %7s\n' "" "yardstick" "$name" "ratio" "paired"
   for ((r = 0; r < ${#rows[@]}; r++)); do
     column=$((r + 1))
     y=$(quantile yardstick "$column" 0.5)
     q=$(quantile "$name" "$column" 0.5)
-    printf '%-28s %-20s %-20s %s\n' "${rows[r]}" \
+    printf '%-28s %-20s %-20s %6s %7s\n' "${rows[r]}" \
       "$y ($(quantile yardstick "$column" 0.25)-$(quantile yardstick "$column" 0.75))" \
       "$q ($(quantile "$name" "$column" 0.25)-$(quantile "$name" "$column" 0.75))" \
-      "$(awk -v q="$q" -v y="$y" 'BEGIN { printf "%.2f", q / y }')"
+      "$(awk -v q="$q" -v y="$y" 'BEGIN { printf "%.2f", q / y }')" "$(paired "$name" "$column")"
   done
 done
