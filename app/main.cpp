@@ -1,7 +1,6 @@
 #include "platform/controls/Fonts.h"
 #include "platform/session/Display.h"
 #include "platform/session/StartEnvironment.h"
-#include "printing/PreviewWarmUp.h"
 #include "program_icon/ProgramIcon.h"
 #include "startup/CommandLine.h"
 #include "startup/Langue.h"
@@ -37,13 +36,11 @@ int main(int argc, char* argv[])
     // Qt holds its own connection now: the check's may go without the server resetting.
     display.Connection.reset();
     fonts.Wait();
-    Module1::PrepareProgramIcon();
     // Ties the windows to the desktop entry where the window system asks for it
     // (Wayland); under X11 the entry matches the window class, "quillmark".
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
     // The chooser's load runs as it is shown; with a language remembered it opens
     // the main window instead and is never drawn.
     (new Langue)->show();
-    WarmUpPreviewAfterFirstFrame();
     return app.exec();
 }

@@ -8,7 +8,6 @@
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/TreeView.h"
 #include "printing/Form4.h"
-#include "printing/PreviewWarmUp.h"
 #include "startup/PreferenceFile.h"
 
 #include <QAction>
@@ -115,8 +114,7 @@ BENCHMARK(BM_OpenPreviewWarm)->Unit(benchmark::kMicrosecond);
 constexpr char PreviewOnce[] = "--open-preview-once";
 
 // The child's part of the cold open: the program as it stands before the first Print click
-// (the main window shown and drawn, and the idle warm-up the program runs after its first
-// frame), then one timed open. Prints the microseconds.
+// (the main window shown and drawn), then one timed open. Prints the microseconds.
 int OpenPreviewOnce()
 {
     Module1::LangueActive = 2;
@@ -124,7 +122,6 @@ int OpenPreviewOnce()
     form.show();
     form.repaint();
     QApplication::processEvents();
-    WarmUpPreview();
     QElapsedTimer timer;
     timer.start();
     OpenPreview();

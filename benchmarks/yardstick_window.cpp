@@ -1,55 +1,324 @@
-// The yardstick for start-up figures: a plain Qt window that draws what Quillmark's main window
-// draws at start, built the shortest way Qt offers: a menu bar of four entries, a 30-node tree of
-// one root, seven categories and 22 entries (collapsed, so only the root shows), and a word-wrapped
-// label holding a paragraph of text, at the main window's size and font.
+// The yardstick Quillmark's speed is compared with: a plain Qt program that shows what Quillmark's
+// main window shows and does what its user does, each the shortest way Qt offers, on Quillmark's
+// own texts (the catalogue's tables, read as any program reads its strings). A menu bar of four
+// entries; a 30-node tree of one root, seven categories and 22 entries, collapsed; a frame with
+// the code and example fields, their captions, the general information and a hidden description
+// box; all at the main window's places, sizes and fonts, built at once. A click on a node fills
+// the frame; the language menu rebuilds the tree and the captions in the other language; Print
+// opens a preview composing the whole catalogue into a rich-text box, whose Print button opens
+// the Print dialog and prints the document where the dialog says.
+//
+// yardstick_window --entry-point prints, in window coordinates, the centre of the first entry's
+// row once the whole tree is expanded, then ends: where the timer clicks, in both programs.
+#include "catalogue/CatalogueTexts.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Module1::CatalogueTexts;
+
+// Quillmark's windows are laid out in twips, 15 to the pixel.
+QRect Twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QFont Face(qreal points, bool bold = false, int stretch = QFont::Unstretched)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setStretch(stretch);
+    return font;
+}
+
+QString Text(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+QString Shown(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString Description(const CatalogueTexts& texts, int index)
+{
+    if (index != Module1::LevelTextIndex)
+        return Text(texts.rows[index - 1].description);
+    QString text;
+    for (const char* piece : texts.levelText)
+        text += Text(piece);
+    return text;
+}
+
+QString GeneralInfo(const CatalogueTexts& texts)
+{
+    const QString breaks = QStringLiteral("\r\n\r\n");
+    return Text(texts.generalInfo[0]) + breaks + Text(texts.generalInfo[1]) + Text(texts.generalInfo[2]) + breaks
+        + Text(texts.generalInfo[3]);
+}
+
+QLabel* Field(QWidget* parent, const QFont& font, const QRect& place)
+{
+    auto* field = new QLabel(parent);
+    field->setTextFormat(Qt::PlainText);
+    field->setFrameStyle(QFrame::Box | QFrame::Plain);
+    field->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    field->setFont(font);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAutoFillBackground(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    field->setPalette(palette);
+    field->setGeometry(place);
+    return field;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, const QRect& place)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->setGeometry(place);
+    return caption;
+}
+
+// The whole catalogue of one language as one formatted document, and its Print button.
+class Preview : public QDialog {
+public:
+    explicit Preview(const CatalogueTexts& texts, bool french)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Yardstick preview"));
+        setFont(Face(8.25, false, 97));
+        m_text = new QTextEdit(this);
+        m_text->setGeometry(Twips(120, 240, 8895, 6975));
+        m_text->setReadOnly(true);
+        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto* print = new QPushButton(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."), this);
+        print->setGeometry(Twips(9240, 600, 1095, 375));
+        print->setAutoDefault(false);
+        auto* cancel = new QPushButton(french ? QStringLiteral("&Annuler") : QStringLiteral("&Cancel"), this);
+        cancel->setGeometry(Twips(9240, 1080, 1095, 375));
+        cancel->setAutoDefault(false);
+        connect(print, &QPushButton::clicked, this, &Preview::Print);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        setGeometry(Twips(3150, 2520, 10485, 7410));
+
+        QTextCursor cursor(m_text->document());
+        const auto add = [&cursor](const QString& text, qreal points, bool bold) {
+            QTextCharFormat format;
+            format.setFontPointSize(points);
+            format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+            cursor.insertText(text, format);
+        };
+        const QString crLf = QStringLiteral("\n");
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.setBlockFormat(centred);
+        add(QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan") + crLf, 12, true);
+        cursor.setBlockFormat(QTextBlockFormat());
+        add(crLf + crLf + crLf + Shown(GeneralInfo(texts)), 8, false);
+        for (int i = 1; i <= Module1::NodeCount; ++i) {
+            const QString code = Module1::KindOf(i) == Module1::NodeKind::Entry ? Text(texts.rows[i - 1].code) : QString();
+            const QString description = Shown(Description(texts, i));
+            if (!code.isEmpty() || i == 1) {
+                add(crLf + code + QStringLiteral(" : "), 8, true);
+                add(crLf + description, 8, false);
+            } else {
+                add(crLf + crLf + description + crLf, 10, true);
+            }
+        }
+        m_text->moveCursor(QTextCursor::Start);
+        m_text->setFocus();
+    }
+
+private:
+    void Print()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+        dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        if (dialog.exec() == QDialog::Accepted)
+            m_text->print(&printer);
+    }
+
+    QTextEdit* m_text;
+};
+
+class Yardstick : public QMainWindow {
+public:
+    Yardstick()
+    {
+        setWindowTitle(QStringLiteral("Quillmark yardstick"));
+        setFont(Face(8.25, false, 97));
+
+        QMenuBar* bar = menuBar();
+        m_file = bar->addMenu(QString());
+        m_quit = m_file->addAction(QString());
+        m_languageMenu = bar->addMenu(QString());
+        m_french = m_languageMenu->addAction(QStringLiteral("&Francais"));
+        m_english = m_languageMenu->addAction(QStringLiteral("&English"));
+        m_french->setCheckable(true);
+        m_english->setCheckable(true);
+        m_print = bar->addAction(QString());
+        m_about = bar->addAction(QString());
+        connect(m_quit, &QAction::triggered, this, &QWidget::close);
+        connect(m_french, &QAction::triggered, this, [this] { Build(true); });
+        connect(m_english, &QAction::triggered, this, [this] { Build(false); });
+        connect(m_print, &QAction::triggered, this, [this] { (new Preview(Texts(), m_frenchShown))->exec(); });
+
+        auto* client = new QWidget;
+        setCentralWidget(client);
+        m_tree = new QTreeWidget(client);
+        m_tree->setHeaderHidden(true);
+        m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_tree->setUniformRowHeights(true);
+        m_tree->header()->setStretchLastSection(false);
+        m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        m_tree->setGeometry(Twips(0, 360, 3975, 5295));
+        connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Show(item); });
+
+        auto* frame = new QGroupBox(client);
+        frame->setGeometry(Twips(4200, 360, 5055, 5295));
+        m_code = Field(frame, Face(9, true), Twips(1200, 480, 3015, 375));
+        m_example = Field(frame, Face(9.75), Twips(1200, 1080, 3015, 375));
+        m_codeCaption = Caption(frame, QStringLiteral("Code"), Twips(240, 600, 735, 255));
+        m_exampleCaption = Caption(frame, QString(), Twips(240, 1200, 735, 255));
+        Caption(frame, QStringLiteral("Description :"), Twips(120, 2160, 1695, 255));
+        m_info = Caption(frame, QString(), Twips(120, 360, 4575, 4695));
+        m_info->setWordWrap(true);
+        m_info->setAutoFillBackground(true);
+        QPalette white = m_info->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        m_info->setPalette(white);
+        m_description = new QPlainTextEdit(frame);
+        m_description->setReadOnly(true);
+        m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_description->setGeometry(Twips(120, 2640, 4575, 2415));
+        m_description->hide();
+        m_tree->setFocus();
+
+        Build(false);
+        const int menuHeight = bar->sizeHint().height();
+        setGeometry(279, 257 - menuHeight, 623, 382 + menuHeight);
+    }
+
+    QPoint EntryPoint()
+    {
+        m_tree->expandAll();
+        QTreeWidgetItem* entry = m_tree->topLevelItem(0)->child(0)->child(0);
+        return m_tree->viewport()->mapTo(this, m_tree->visualItemRect(entry).center());
+    }
+
+private:
+    const CatalogueTexts& Texts() const { return m_frenchShown ? Module1::TextesFR : Module1::TextesEN; }
+
+    void Build(bool french)
+    {
+        m_frenchShown = french;
+        const CatalogueTexts& texts = Texts();
+        m_tree->clear();
+        auto* root = new QTreeWidgetItem(m_tree, {Text(texts.rows[0].node)});
+        root->setData(0, Qt::UserRole, 1);
+        QTreeWidgetItem* category = nullptr;
+        for (int i = 2; i <= Module1::NodeCount; ++i) {
+            auto* item = new QTreeWidgetItem(Module1::KindOf(i) == Module1::NodeKind::Category ? root : category,
+                                             {Text(texts.rows[i - 1].node)});
+            item->setData(0, Qt::UserRole, i);
+            if (Module1::KindOf(i) == Module1::NodeKind::Category)
+                category = item;
+        }
+        m_description->hide();
+        m_info->show();
+        m_info->setText(Shown(GeneralInfo(texts)));
+
+        m_file->setTitle(french ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
+        m_quit->setText(french ? QStringLiteral("&Quitter") : QStringLiteral("&Quit"));
+        m_languageMenu->setTitle(french ? QStringLiteral("&Langue") : QStringLiteral("&Language"));
+        m_print->setText(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."));
+        m_about->setText(french ? QStringLiteral("&A Propos...") : QStringLiteral("&About..."));
+        m_exampleCaption->setText(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
+        m_french->setChecked(french);
+        m_english->setChecked(!french);
+    }
+
+    void Show(QTreeWidgetItem* item)
+    {
+        const int index = item->data(0, Qt::UserRole).toInt();
+        const CatalogueTexts& texts = Texts();
+        const bool entry = Module1::KindOf(index) == Module1::NodeKind::Entry;
+        const QString code = entry ? Text(texts.rows[index - 1].code) : QString();
+        const QString example = entry ? Text(texts.rows[index - 1].example) : QString();
+        m_info->setVisible(index == 1);
+        m_description->setVisible(index > 1);
+        m_code->setText(code);
+        m_code->setVisible(!code.isEmpty());
+        m_codeCaption->setVisible(!code.isEmpty());
+        m_example->setText(Shown(example));
+        m_example->setVisible(!example.isEmpty());
+        m_exampleCaption->setVisible(!example.isEmpty());
+        m_description->setPlainText(Shown(Description(texts, index)));
+    }
+
+    QMenu* m_file;
+    QAction* m_quit;
+    QMenu* m_languageMenu;
+    QAction* m_french;
+    QAction* m_english;
+    QAction* m_print;
+    QAction* m_about;
+    QTreeWidget* m_tree;
+    QLabel* m_code;
+    QLabel* m_example;
+    QLabel* m_codeCaption;
+    QLabel* m_exampleCaption;
+    QLabel* m_info;
+    QPlainTextEdit* m_description;
+    bool m_frenchShown = false;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillmark yardstick"));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    window.setFont(font);
-
-    QMenuBar* bar = window.menuBar();
-    bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Quit"));
-    QMenu* language = bar->addMenu(QStringLiteral("&Language"));
-    language->addAction(QStringLiteral("&Francais"))->setCheckable(true);
-    language->addAction(QStringLiteral("&English"))->setCheckable(true);
-    bar->addAction(QStringLiteral("&Print..."));
-    bar->addAction(QStringLiteral("&About..."));
-
-    auto* client = new QWidget;
-    window.setCentralWidget(client);
-    auto* tree = new QTreeWidget(client);
-    tree->setHeaderHidden(true);
-    tree->setGeometry(0, 24, 265, 353);
-    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("Cheats warcraft III - global info")});
-    const int entries[] = {3, 4, 1, 4, 1, 5, 4};
-    for (int category = 0; category < 7; ++category) {
-        auto* node = new QTreeWidgetItem(root, {QStringLiteral("Category %1").arg(category + 1)});
-        for (int entry = 0; entry < entries[category]; ++entry)
-            new QTreeWidgetItem(node, {QStringLiteral("Entry %1").arg(entry + 1)});
+    auto* window = new Yardstick;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    if (argc == 2 && std::strcmp(argv[1], "--entry-point") == 0) {
+        // Once the window is laid out on the screen, as the timer will find it.
+        QTimer::singleShot(200, window, [window] {
+            const QPoint point = window->EntryPoint();
+            std::printf("%d %d\n", point.x(), point.y());
+            QApplication::quit();
+        });
     }
-
-    auto* label = new QLabel(client);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(288, 48, 305, 313);
-    label->setText(QStringLiteral(
-        "- The codes given here only works in campaing mode\r\n\r\n"
-        "- To use a code, press [enter] in game mode. Then write the code in the message box that "
-        "appeared and validate it by pressing [enter] again.You should see 'cheat enabled' appear on "
-        "the left of the screen. If not you might have misspelled the code.\r\n\r\n"
-        "- Youo can dismiss a cheat code by typing it again. (It does not work ith all of them though)."));
-
-    window.setGeometry(279, 257 - bar->sizeHint().height(), 623, 382 + bar->sizeHint().height());
-    window.show();
     return app.exec();
 }

@@ -17,11 +17,13 @@ class RichTextBox;
 class Form4 : public QDialog {
     Q_OBJECT
 public:
-    // Composes the document from Module1's texts as they stand now.
+    // Composes the document from Module1's texts as they stand now; it is laid out when the
+    // window is first shown.
     explicit Form4(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private Q_SLOTS:
     void Command1_Click();

@@ -5,9 +5,7 @@
 #include "printing/Form4Captions.h"
 #include "platform/controls/RichTextBox.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTextDocument>
 
 using namespace Module1;
@@ -27,7 +25,8 @@ void Form4::Form_Load()
     // A screen reader names the document by the window it fills.
     RichTextBox1->setAccessibleName(windowTitle());
 
-    // Laid out once, when the composition is done, instead of after every insertion.
+    // Laid out once, when the window is shown (showEvent), instead of after every insertion
+    // and again for the size the box takes when it shows.
     RichTextBox1->document()->setLayoutEnabled(false);
     RichTextBox1->setSelFontSize(12);
     RichTextBox1->setSelAlignment(platform::RichTextBox::rtfCenter);
@@ -48,34 +47,25 @@ void Form4::Form_Load()
         }
     }
 
-    // A hidden box takes its size only when it is shown, and would lay the whole document
-    // out again then. Polished and sized now, as showing would do it (the box first: it
-    // places the text area, whose own size is the one that counts), the document is laid
-    // out for the width it is seen at.
-    RichTextBox1->ensurePolished();
-    // The whole catalogue is many times the box's height: laid out with the scroll bar it
-    // will need from the start, it is not laid out a second time when that bar appears. The
-    // usual policy comes back afterwards, and would take the bar away again for a short text.
-    const Qt::ScrollBarPolicy policy = RichTextBox1->verticalScrollBarPolicy();
-    RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QWidget* area = RichTextBox1->viewport();
-    for (QWidget* widget : {static_cast<QWidget*>(RichTextBox1), area}) {
-        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
-            continue;
-        QResizeEvent resize(widget->size(), QSize());
-        QCoreApplication::sendEvent(widget, &resize);
-        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-    RichTextBox1->document()->setLayoutEnabled(true);
-    // The scroll bar the text needs narrowed the area, and the document was laid out
-    // again for it: the size the area would be told of on showing is already the one.
-    if (area->testAttribute(Qt::WA_PendingResizeEvent)
-        && qRound(RichTextBox1->document()->pageSize().width()) == area->width())
-        area->setAttribute(Qt::WA_PendingResizeEvent, false);
-    RichTextBox1->setVerticalScrollBarPolicy(policy);
     // Nothing selected: a Print straight away prints the whole document.
     RichTextBox1->setSelStart(0);
     RichTextBox1->setSelLength(0);
+}
+
+void Form4::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QTextDocument* document = RichTextBox1->document();
+    if (document->isLayoutEnabled())
+        return;
+    // By now the box and its text area have the sizes they are shown at. The whole catalogue
+    // is many times the box's height: laid out with the scroll bar it needs from the start,
+    // it is not laid out a second time when that bar appears. The usual policy comes back
+    // afterwards, and would take the bar away again for a short text.
+    const Qt::ScrollBarPolicy policy = RichTextBox1->verticalScrollBarPolicy();
+    RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    document->setLayoutEnabled(true);
+    RichTextBox1->setVerticalScrollBarPolicy(policy);
 }
 
 void Form4::AjouterGras(QString Texte, const qint16& Taille)

@@ -4,13 +4,18 @@
 # and resident memory at that frame, for Quillmark (main window at once, and the language chooser)
 # against the yardstick window, which draws what the main window draws. The programs start in
 # turn, RUNS times each (default 21) after one unmeasured start each; prints medians and ratios.
+#
+# QUILLMARK_ALSO="name=/path/to/quillmark ..." adds other builds, language remembered, to the same
+# alternating run (an A/B of a change), each with its ratio to the yardstick.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 quillmark_install_packages packages.txt packages-test.txt
 quillmark_build
 
+# A display and a session bus of their own, as a desktop session has them: without the bus, each
+# program would start one through dbus-launch, a cost no user pays.
 if [ -z "${QUILLMARK_ON_XVFB:-}" ]; then
-  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
 fi
 
 runs=${RUNS:-21}
@@ -42,11 +47,18 @@ once() {
 }
 
 programs=(yardstick remembered chooser)
+for extra in ${QUILLMARK_ALSO:-}; do
+  mkdir "$work/also-${extra%%=*}"
+  cp "${extra#*=}" "$work/also-${extra%%=*}/quillmark"
+  printf ' 2 \r\n' > "$work/also-${extra%%=*}/lang.dat"
+  programs+=("${extra%%=*}")
+done
 start() {
   case $1 in
     yardstick) once yardstick "Quillmark yardstick" "$work/yardstick_window" ;;
     remembered) once remembered "Quillmark v0.1 - By Dorvan" "$work/remember/quillmark" ;;
     chooser) once chooser "Welcome to Quillmark v0.1" "$work/ask/quillmark" ;;
+    *) once "$1" "Quillmark v0.1 - By Dorvan" "$work/also-$1/quillmark" ;;
   esac
 }
 
@@ -59,20 +71,29 @@ for ((i = 0; i < runs; i++)); do
   done
 done
 
-# median <name> <column>
-median() {
-  cut -d' ' -f"$2" "$work/runs/$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# quantile <name> <column> <q>: the q-quantile of one column, interpolated
+quantile() {
+  cut -d' ' -f"$2" "$work/runs/$1" | sort -n \
+    | awk -v q="$3" '{ v[NR] = $1 } END { p = 1 + (NR - 1) * q; i = int(p); f = p - i; printf "%.1f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
 }
 
-echo "median of $runs starts each, from the X server's events"
-printf '%-34s %12s %12s %12s\n' "" "first Expose" "first frame" "memory"
+echo "median of $runs starts each, from the X server's events; the first frame's quartiles in brackets"
+printf '%-34s %12s %25s %12s %8s\n' "" "first Expose" "first frame" "memory" "ratio"
 for name in "${programs[@]}"; do
   case $name in
-    yardstick) label="yardstick (tree, label, menu bar)" ;;
+    yardstick) label="yardstick (plain Qt)" ;;
     remembered) label="Quillmark, language remembered" ;;
     chooser) label="Quillmark, language chooser" ;;
+    *) label="$name, language remembered" ;;
   esac
-  printf '%-34s %9s ms %9s ms %8s KiB\n' "$label" "$(median "$name" 1)" "$(median "$name" 2)" "$(median "$name" 3)"
+  printf '%-34s %9s ms %9s ms (%5s-%5s) %8.0f KiB %8s\n' "$label" "$(quantile "$name" 1 0.5)" "$(quantile "$name" 2 0.5)" \
+    "$(quantile "$name" 2 0.25)" "$(quantile "$name" 2 0.75)" "$(quantile "$name" 3 0.5)" \
+    "$(awk -v q="$(quantile "$name" 2 0.5)" -v y="$(quantile yardstick 2 0.5)" 'BEGIN { printf "%.3f", q / y }')"
 done
-awk -v q="$(median remembered 2)" -v y="$(median yardstick 2)" \
-  'BEGIN { printf "ratio of the first frames, Quillmark (language remembered) / yardstick: %.3f\n", q / y }'
+echo "ratio: first frame against the yardstick's"
+# An A/B: each round's difference, so that a change in the machine's load between rounds cancels.
+for name in "${programs[@]:3}"; do
+  paste -d' ' <(cut -d' ' -f2 "$work/runs/$name") <(cut -d' ' -f2 "$work/runs/remembered") \
+    | awk '{ print $1 - $2 }' | sort -n \
+    | awk -v n="$name" '{ v[NR] = $1 } END { printf "%s minus Quillmark, first frame, median of the rounds: %+.1f ms (quartiles %+.1f, %+.1f)\n", n, v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)] }'
+done

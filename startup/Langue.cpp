@@ -132,7 +132,7 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
 
 void Langue::CreateControls()
 {
-    // Here rather than at construction, where the icon would wait for its pictures.
+    // With the rest of the controls: only a chooser that shows needs it.
     setWindowIcon(ProgramIcon());
 
     Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
