@@ -317,7 +317,7 @@ int main(int argc, char* argv[])
         QTimer::singleShot(200, window, [window] {
             const QPoint point = window->EntryPoint();
             std::printf("%d %d\n", point.x(), point.y());
-            QApplication::quit();
+            window->close();
         });
     }
     return app.exec();
