@@ -4,7 +4,7 @@
 # click on an entry, the preview's first and second opening, the Print dialog's first opening,
 # the print of the catalogue to a PDF file, and the language switch; Quillmark (language
 # remembered, English) against the yardstick, a plain Qt program doing the same with the same
-# toolkit calls. The programs run in turn, RUNS times each (default 11) after one unmeasured
+# toolkit calls. The programs run in turn, RUNS times each (default 21) after one unmeasured
 # run each; prints medians, quartiles and ratios. It reports, it never fails on a ratio.
 #
 # QUILLMARK_ALSO="name=/path/to/quillmark ..." adds other builds to the same alternating run
@@ -19,9 +19,8 @@ quillmark_build
 if [ -z "${QUILLMARK_ON_XVFB:-}" ]; then
   QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
 fi
-export QT_QPA_PLATFORM=xcb
 
-runs=${RUNS:-11}
+runs=${RUNS:-21}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/runs" "$work/home"
