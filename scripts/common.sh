@@ -57,3 +57,18 @@ quillmark_build_quietly() {
     exit 1
   fi
 }
+
+# quillmark_start_busy_loops: twice as many busy loops as cores, to try a race on a busy machine;
+# quillmark_stop_busy_loops ends them (call it from the script's EXIT trap).
+quillmark_busy=()
+quillmark_start_busy_loops() {
+  local i
+  for ((i = 0; i < 2 * $(nproc); i++)); do
+    (while :; do :; done) &
+    quillmark_busy+=($!)
+  done
+}
+quillmark_stop_busy_loops() {
+  [ ${#quillmark_busy[@]} -eq 0 ] || kill "${quillmark_busy[@]}" 2>/dev/null || true
+  quillmark_busy=()
+}

@@ -47,15 +47,14 @@ if [ "${1:-}" = --one ]; then
   exit 0
 fi
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 starts=${1:-100}
-program=${2:-${QUILLMARK_BUILD:-$root/build}/app/quillmark}
+program=${2:-$QUILLMARK_BUILD/app/quillmark}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-busy=()
 stop() {
-  [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null || true
+  quillmark_stop_busy_loops
   rm -rf "$work"
 }
 trap stop EXIT
@@ -63,11 +62,8 @@ mkdir "$work/portable"
 cp "$program" "$work/portable/quillmark"
 printf ' 1 \r\n' >"$work/portable/lang.dat"
 
-loops=$((2 * $(nproc)))
-for ((i = 0; i < loops; i++)); do
-  (while :; do :; done) &
-  busy+=($!)
-done
+quillmark_start_busy_loops
+loops=${#quillmark_busy[@]}
 
 declare -A count=()
 for ((n = 1; n <= starts; n++)); do

@@ -6,25 +6,21 @@
 #   ROUNDS=5 RUNS=5 scripts/xvfb-tests-under-load.sh
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${QUILLMARK_BUILD:-$root/build}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+build=$QUILLMARK_BUILD
 rounds=${ROUNDS:-5}
 runs=${RUNS:-5}
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no build with tests in $build" >&2; exit 1; }
 
 work=$(mktemp -d)
-busy=()
 stop() {
-  [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null || true
+  quillmark_stop_busy_loops
   rm -rf "$work"
 }
 trap stop EXIT
 
-loops=$((2 * $(nproc)))
-for ((i = 0; i < loops; i++)); do
-  (while :; do :; done) &
-  busy+=($!)
-done
+quillmark_start_busy_loops
+loops=${#quillmark_busy[@]}
 
 failed_runs=0
 for ((r = 1; r <= rounds; r++)); do
