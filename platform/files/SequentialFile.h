@@ -17,10 +17,12 @@
 //
 // OutputFile is not built on QSaveFile, which in Qt 6.4 falls short of it three ways:
 // commit() drops the result of its sync, so a file not safely stored still replaces the
-// old one; over an existing file it links its unnamed temporary under a name of its own
-// ("lang.dat.AbCdEf") before the rename, so a write killed between the two leaves a file
-// that no sweep can tell from a user's ("lang.dat.backup"); and its direct-write fallback
-// empties the file before writing, so a failure after that cannot put the old bytes back.
+// old one; over a file that exists by then it links its unnamed temporary under a name of
+// its own ("lang.dat.AbCdEf") before the rename, so a write killed between the two leaves
+// a file that no sweep can tell from a user's ("lang.dat.backup"), and a first write is
+// no safer, since another instance may make the file while it runs; and its direct-write
+// fallback empties the file before writing, so a failure after that cannot put the old
+// bytes back.
 
 #include <QByteArray>
 #include <QString>
