@@ -22,26 +22,19 @@ void Node::setAccessibleDescription(const QString& description)
     m_item->setData(0, Qt::AccessibleDescriptionRole, description);
 }
 
-Node* NodeCollection::Add(Node* relative, int relationship, const QString& key,
-                          const QString& text, int image, int selectedImage)
+Node* NodeCollection::Add(Node* parent, const QString& text)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(image);
-    Q_UNUSED(selectedImage);
-    if (relative && relationship != tvwChild)
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("only the child relationship is supported"));
     if (m_nodes.size() >= 32767)
         throw RuntimeError(RuntimeError::Overflow);
 
     const auto index = static_cast<qint16>(m_nodes.size() + 1);
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, IndexRole, int(index));
-    if (relative)
-        relative->Item()->addChild(item);
+    if (parent)
+        parent->Item()->addChild(item);
     else
         m_tree.addTopLevelItem(item);
-    m_nodes.emplace_back(new Node(index, relative, item));
+    m_nodes.emplace_back(new Node(index, parent, item));
     return m_nodes.back().get();
 }
 

@@ -36,14 +36,10 @@ private:
 
 class NodeCollection {
 public:
-    enum Relationship : int { tvwChild = 4 };
-
     explicit NodeCollection(TreeView& tree) : m_tree(tree) {}
 
-    // With no relative the node is a root; with a relative, relationship tvwChild
-    // makes it the relative's last child. No image list: images are ignored.
-    Node* Add(Node* relative = nullptr, int relationship = 0, const QString& key = QString(),
-              const QString& text = QString(), int image = 0, int selectedImage = 0);
+    // A root when `parent` is null, else the parent's last child; Overflow past 32767 nodes.
+    Node* Add(Node* parent, const QString& text);
     void Clear();
 
     int Count() const { return static_cast<int>(m_nodes.size()); }
