@@ -36,8 +36,6 @@ public:
     QString Description() const;
     const char* what() const noexcept override { return m_what.c_str(); }
 
-    static QString StandardText(int number);
-
 private:
     int m_number;
     int m_systemError;

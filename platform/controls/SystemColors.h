@@ -15,8 +15,6 @@ enum SystemColor : int {
     HighlightText = 14,    // text of selected items
 };
 
-QColor SystemColorValue(int systemColor);
-
 // Background of a control (and of its text area for text boxes), text in black.
 void SetBackColor(QWidget* control, const QColor& color);
 void SetSystemBackColor(QWidget* control, int systemColor);
