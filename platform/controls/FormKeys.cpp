@@ -23,4 +23,10 @@ bool HandleFormKey(QWidget* window, QKeyEvent* event)
     }
 }
 
+bool IsActivationKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/controls/Label.h"
 
 #include "platform/controls/Accessible.h"
+#include "platform/controls/FormKeys.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -118,10 +119,7 @@ void Label::setLink(bool link)
 
 void Label::keyPressEvent(QKeyEvent* event)
 {
-    const bool activation = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                             || event->key() == Qt::Key_Space)
-                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!m_link || !activation) {
+    if (!m_link || !IsActivationKey(event)) {
         QLabel::keyPressEvent(event);
         return;
     }

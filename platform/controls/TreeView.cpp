@@ -1,6 +1,7 @@
 #include "platform/controls/TreeView.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/controls/FormKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -112,9 +113,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
 
 void TreeView::keyPressEvent(QKeyEvent* event)
 {
-    const bool activation = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                             || event->key() == Qt::Key_Space)
-                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool activation = IsActivationKey(event);
     // Qt's own handling first: Space selects the current node when none is selected.
     QTreeWidget::keyPressEvent(event);
     if (activation && SelectedItem()) {
