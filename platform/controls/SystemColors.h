@@ -1,8 +1,7 @@
 #pragma once
-// System colours of the standard desktop scheme, by the platform's numbers, and
-// the one way windows give a control a background. A background fixed to a light
-// colour also fixes the text to black, so that a dark desktop theme never puts
-// light text on it.
+// SystemColors: the system colours of the standard desktop scheme by the platform's numbers,
+// and the one way windows colour a control. A background fixed to a light colour fixes the
+// text to black, so that a dark desktop theme never puts light text on it.
 
 #include <QColor>
 

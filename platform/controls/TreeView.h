@@ -1,10 +1,7 @@
 #pragma once
-// TreeView: a tree of nodes addressed by their Index, the 1-based order in which
-// they were added (restarting at 1 after Nodes.Clear()). Click is emitted for every
-// mouse click on the control, on a node or on empty space, once the click has
-// updated the selection (a click on a node selects it, whatever the modifier keys),
-// and for Return, Enter or Space on the selected node, so the keyboard reaches what a
-// click shows; a change of selection alone (arrow keys) emits nothing.
+// TreeView: a tree of nodes addressed by their Index, the 1-based order in which they were
+// added (from 1 again after Nodes.Clear()), that emits Click for every click on it and for the
+// keys that press the selected node, so the keyboard reaches what a click shows.
 
 #include <QString>
 #include <QTreeWidget>
@@ -63,6 +60,9 @@ public:
     Node* SelectedItem() const;
 
 Q_SIGNALS:
+    // A mouse click on a node or on empty space, once it has updated the selection (a click on
+    // a node selects it, whatever the modifier keys); Return, Enter or Space on the selected
+    // node. A change of selection alone (arrow keys) emits nothing.
     void Click();
 
 protected:
