@@ -22,7 +22,8 @@ public:
 
     // The mouse selects its text and a right click offers Copy and Select All; never the focus.
     void setSelectable(bool selectable);
-    // The captions of the right-click menu of a selectable label, "&" marking the access key.
+    // The captions of the right-click menu of a selectable label, "&" marking the access key;
+    // the caller's words, in its language.
     void setMenuCaptions(const QString& copy, const QString& selectAll);
 
     bool isLink() const { return m_link; }
@@ -46,8 +47,8 @@ private:
     bool m_selectable = false;
     bool m_link = false;
     bool m_pressed = false;
-    QString m_copy = QStringLiteral("&Copy");
-    QString m_selectAll = QStringLiteral("Select &All");
+    QString m_copy;
+    QString m_selectAll;
 };
 
 // A label of `parent` named `name` (its objectName) showing `caption`; with an alignment,
