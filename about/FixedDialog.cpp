@@ -6,8 +6,6 @@
 #include "platform/controls/Twips.h"
 
 
-using platform::TwipsToPixels;
-
 FixedDialog::FixedDialog() : QDialog(nullptr)
 {
     // A dialog window without an owner: the desktop keeps it out of the task bar.
@@ -18,8 +16,8 @@ FixedDialog::FixedDialog() : QDialog(nullptr)
 
 void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
 {
-    setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    platform::Place(this, left, top, width, height);
+    setFixedSize(size());
     platform::KeepOnScreen(this);
 }
 

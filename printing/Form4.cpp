@@ -15,7 +15,6 @@
 using namespace Module1;
 using platform::Named;
 using platform::Place;
-using platform::TwipsToPixels;
 
 namespace {
 
@@ -40,7 +39,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent)
 
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.
-    setGeometry(TwipsToPixels(3150), TwipsToPixels(2520), TwipsToPixels(10485), TwipsToPixels(7410));
+    Place(this, 3150, 2520, 10485, 7410);
     platform::KeepOnScreen(this);
 
     Form_Load();
