@@ -2,6 +2,7 @@
 
 #include "platform/controls/Accessible.h"
 #include "platform/controls/FormKeys.h"
+#include "platform/controls/Named.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -106,11 +107,7 @@ void Label::setMenuCaptions(const QString& copy, const QString& selectAll)
 
 void Label::setLink(bool link)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&LinkFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LinkFactory), true);
     m_link = link;
     setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
     RenewAccessibleInterface(this);
@@ -194,8 +191,7 @@ void Label::contextMenuEvent(QContextMenuEvent* event)
 
 Label* NewLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
 {
-    auto* label = new Label(parent);
-    label->setObjectName(QLatin1String(name));
+    auto* label = Named(new Label(parent), name);
     label->setCaption(caption);
     if (alignment)
         label->setAlignment(alignment | Qt::AlignTop);

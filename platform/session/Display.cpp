@@ -96,17 +96,13 @@ bool CanConnectToWayland(const QByteArray& name)
     return ok;
 }
 
-QStringList& PluginFoldersForTesting()
-{
-    static QStringList folders;
-    return folders;
-}
+QStringList g_pluginFoldersForTesting;
 
 // The folders Qt looks for platform plugins in.
 QStringList PlatformPluginFolders()
 {
-    if (!PluginFoldersForTesting().isEmpty())
-        return PluginFoldersForTesting();
+    if (!g_pluginFoldersForTesting.isEmpty())
+        return g_pluginFoldersForTesting;
     QStringList folders;
     const QString platformPlugins = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!platformPlugins.isEmpty())
@@ -236,7 +232,7 @@ DisplayChoice PrepareDisplay()
 
 void SetPlatformPluginFoldersForTesting(const QStringList& folders)
 {
-    PluginFoldersForTesting() = folders;
+    g_pluginFoldersForTesting = folders;
 }
 
 } // namespace platform
