@@ -1,12 +1,11 @@
 #include "about/FixedDialog.h"
 
 #include "platform/controls/Form.h"
-#include "platform/controls/FormKeys.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Twips.h"
 
 
-FixedDialog::FixedDialog() : QDialog(nullptr)
+FixedDialog::FixedDialog() : platform::FormDialog(nullptr)
 {
     // A dialog window without an owner: the desktop keeps it out of the task bar.
     platform::SetUpForm(this, nullptr,
@@ -19,10 +18,4 @@ void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
     platform::Place(this, left, top, width, height);
     setFixedSize(size());
     platform::KeepOnScreen(this);
-}
-
-void FixedDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (!platform::HandleFormKey(this, event))
-        QDialog::keyPressEvent(event);
 }

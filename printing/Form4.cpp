@@ -4,7 +4,6 @@
 #include "program_icon/ProgramIcon.h"
 #include "platform/print/CommonDialog.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/FormKeys.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/RichTextBox.h"
@@ -29,7 +28,7 @@ QPushButton* CommandButton(QWidget* parent, const char* name)
 
 } // namespace
 
-Form4::Form4(QWidget* parent) : QDialog(parent)
+Form4::Form4(QWidget* parent) : platform::FormDialog(parent)
 {
     // An ordinary window with its own task-bar button, not a dialog frame.
     platform::SetUpForm(this, "Form4",
@@ -67,12 +66,6 @@ void Form4::CreateControls()
 
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-}
-
-void Form4::keyPressEvent(QKeyEvent* event)
-{
-    if (!platform::HandleFormKey(this, event))
-        QDialog::keyPressEvent(event);
 }
 
 void Form4::Command2_Click()

@@ -2,24 +2,23 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QWidget>
 
 namespace platform {
 
-bool HandleFormKey(QWidget* window, QKeyEvent* event)
+void FormDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
         event->accept();
-        return true;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(window->focusWidget()); button && button->isEnabled())
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
             button->click();
         event->accept();
-        return true;
+        break;
     default:
-        return false;
+        QDialog::keyPressEvent(event);
     }
 }
 
