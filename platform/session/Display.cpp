@@ -146,10 +146,7 @@ QByteArray WaylandName()
 
 DisplayChoice Refused(DisplayProblem problem, const QByteArray& name = QByteArray())
 {
-    DisplayChoice choice;
-    choice.Problem = problem;
-    choice.Name = name;
-    return choice;
+    return {QByteArray(), problem, name, nullptr};
 }
 
 // One platform the user named in QT_QPA_PLATFORM, with its options after a colon.
