@@ -5,11 +5,11 @@
 #include "about/Mail.h"
 #include "platform/controls/Fonts.h"
 #include "platform/controls/Label.h"
-#include "platform/session/MousePointer.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/Twips.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QList>
 #include <QPalette>
@@ -151,7 +151,10 @@ void AboutBox::Command1_Click()
 void AboutBox::Label3_Click()
 {
     Module1::EnvoyerMail();
-    platform::Screen::SetMousePointer(platform::Screen::Default);
+    // The screen-wide pointer back to the default, so each control shows its own again:
+    // every override goes, however many were set.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void AboutBox::Label1_MouseDown(short Button, short Shift, float X, float Y)

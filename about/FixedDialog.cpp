@@ -1,14 +1,11 @@
 #include "about/FixedDialog.h"
 
 #include "platform/controls/Form.h"
-#include "platform/controls/FormKeys.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Twips.h"
 
 
-using platform::TwipsToPixels;
-
-FixedDialog::FixedDialog() : QDialog(nullptr)
+FixedDialog::FixedDialog() : platform::FormDialog(nullptr)
 {
     // A dialog window without an owner: the desktop keeps it out of the task bar.
     platform::SetUpForm(this, nullptr,
@@ -18,13 +15,7 @@ FixedDialog::FixedDialog() : QDialog(nullptr)
 
 void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
 {
-    setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    platform::Place(this, left, top, width, height);
+    setFixedSize(size());
     platform::KeepOnScreen(this);
-}
-
-void FixedDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (!platform::HandleFormKey(this, event))
-        QDialog::keyPressEvent(event);
 }

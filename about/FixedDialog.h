@@ -4,17 +4,13 @@
 // box's own buttons close it: Escape does nothing, and Enter or Space presses
 // only the button that has the focus.
 
-#include <QDialog>
+#include "platform/controls/FormKeys.h"
 
-class QKeyEvent;
-
-class FixedDialog : public QDialog {
+class FixedDialog : public platform::FormDialog {
     Q_OBJECT
 protected:
     FixedDialog();
 
     // Client area of `width` x `height` twips, its top left corner at `left`, `top` on the screen.
     void PlaceClientArea(int left, int top, int width, int height);
-
-    void keyPressEvent(QKeyEvent* event) override;
 };

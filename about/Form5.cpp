@@ -11,9 +11,7 @@ Form5::Form5()
     setWindowTitle(QStringLiteral("Secret!"));
     setWindowIcon(Module1::ProgramIcon());
 
-    Label1 = new platform::Label(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    Label1 = platform::NewLabel(this, "Label1", QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
     // The greeting is wider than the window: it goes on over a second line, as labels do.
     Label1->setWordWrap(true);
     platform::SetSystemBackColor(Label1, platform::TitleBarText);

@@ -60,15 +60,14 @@ void Remplir(const CatalogueTexts& texts)
 void Construire(const CatalogueTexts& texts, platform::TreeView& TreeView1,
                 const std::function<void()>& AfficherInfo)
 {
-    using platform::NodeCollection;
-    platform::Node* root = TreeView1.Nodes.Add(nullptr, 0, QString(), Text(texts.rows[0].node), 0, 0);
+    platform::Node* root = TreeView1.Nodes.Add(nullptr, Text(texts.rows[0].node));
     platform::Node* category = nullptr;
     for (int i = 2; i <= NodeCount; ++i) {
         const QString caption = Text(texts.rows[i - 1].node);
         if (KindOf(i) == NodeKind::Category)
-            category = TreeView1.Nodes.Add(root, NodeCollection::tvwChild, QString(), caption, 0, 0);
+            category = TreeView1.Nodes.Add(root, caption);
         else
-            TreeView1.Nodes.Add(category, NodeCollection::tvwChild, QString(), caption, 0, 0);
+            TreeView1.Nodes.Add(category, caption);
     }
     AfficherInfo();
 }

@@ -1,8 +1,6 @@
 #pragma once
-// RuntimeError: a run-time error of the platform, carrying the platform's error
-// number and its usual description. Thrown where the platform would raise an
-// error; callers that trap errors catch it and look at Number(). A failure of the
-// operating system also carries its errno value (SystemError(), 0 when none), so a
+// RuntimeError: what the platform throws where it raises a run-time error: the platform's
+// error number, its usual description, and the errno of a failed system call, so that the
 // caller can word the reason in the user's language.
 
 #include <QString>
@@ -30,13 +28,12 @@ public:
     explicit RuntimeError(int number, QString detail = QString(), int systemError = 0);
 
     int Number() const noexcept { return m_number; }
+    // The errno of the system's failure; 0 when none.
     int SystemError() const noexcept { return m_systemError; }
     QString Detail() const { return m_detail; }
     // The platform's text for the number, followed by the detail when there is one.
     QString Description() const;
     const char* what() const noexcept override { return m_what.c_str(); }
-
-    static QString StandardText(int number);
 
 private:
     int m_number;

@@ -4,7 +4,6 @@
 #include "program_icon/ProgramIcon.h"
 #include "platform/print/CommonDialog.h"
 #include "platform/controls/Form.h"
-#include "platform/controls/FormKeys.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/RichTextBox.h"
@@ -15,7 +14,6 @@
 using namespace Module1;
 using platform::Named;
 using platform::Place;
-using platform::TwipsToPixels;
 
 namespace {
 
@@ -30,7 +28,7 @@ QPushButton* CommandButton(QWidget* parent, const char* name)
 
 } // namespace
 
-Form4::Form4(QWidget* parent) : QDialog(parent)
+Form4::Form4(QWidget* parent) : platform::FormDialog(parent)
 {
     // An ordinary window with its own task-bar button, not a dialog frame.
     platform::SetUpForm(this, "Form4",
@@ -40,7 +38,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent)
 
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.
-    setGeometry(TwipsToPixels(3150), TwipsToPixels(2520), TwipsToPixels(10485), TwipsToPixels(7410));
+    Place(this, 3150, 2520, 10485, 7410);
     platform::KeepOnScreen(this);
 
     Form_Load();
@@ -68,12 +66,6 @@ void Form4::CreateControls()
 
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-}
-
-void Form4::keyPressEvent(QKeyEvent* event)
-{
-    if (!platform::HandleFormKey(this, event))
-        QDialog::keyPressEvent(event);
 }
 
 void Form4::Command2_Click()

@@ -3,7 +3,8 @@
 // formatted document, which the user can print whole, or only the part selected.
 // Shown modally without an owner; deleted when closed.
 
-#include <QDialog>
+#include "platform/controls/FormKeys.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,7 +15,7 @@ class CommonDialog;
 class RichTextBox;
 } // namespace platform
 
-class Form4 : public QDialog {
+class Form4 : public platform::FormDialog {
     Q_OBJECT
 public:
     // Composes the document from Module1's texts as they stand now; it is laid out when the
@@ -22,7 +23,6 @@ public:
     explicit Form4(QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private Q_SLOTS:

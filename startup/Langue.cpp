@@ -125,8 +125,8 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
-    setGeometry(TwipsToPixels(6240), TwipsToPixels(3810), TwipsToPixels(5040), TwipsToPixels(2955));
-    setFixedSize(TwipsToPixels(5040), TwipsToPixels(2955));
+    Place(this, 6240, 3810, 5040, 2955);
+    setFixedSize(size());
     platform::KeepOnScreen(this);
 }
 

@@ -63,11 +63,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 void SetAccessibleRole(QWidget* window, QAccessible::Role role)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&Factory), true);
     window->setProperty(RoleProperty, int(role));
     RenewAccessibleInterface(window);
 }

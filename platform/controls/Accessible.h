@@ -1,8 +1,6 @@
 #pragma once
-// Accessible: what a screen reader is told of a window beyond what Qt gives it. A window
-// may take a role of the program's choosing (a plain widget window shown as a Dialog, say),
-// and then leaves out of its children the controls marked decorative, which say nothing.
-// Both are set before the window is first shown or asked about.
+// Accessible: what a screen reader is told of a window beyond what Qt gives it: a role of
+// the program's choosing, and nothing of the controls marked decorative.
 
 #include <QAccessible>
 
@@ -10,6 +8,8 @@ class QWidget;
 
 namespace platform {
 
+// A plain widget window shown as a Dialog, say; its children then leave out the decorative
+// ones. Both are set before the window is first shown or asked about.
 void SetAccessibleRole(QWidget* window, QAccessible::Role role);
 void SetDecorative(QWidget* control);
 

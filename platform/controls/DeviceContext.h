@@ -1,8 +1,7 @@
 #pragma once
-// DeviceContext: the handle of a document that is being drawn, as Printer::hDC()
-// gives it out. It addresses the painter of the open document and the device that
-// receives it, a print job or a PDF file; a null handle (no open document) addresses
-// nothing and draws nothing.
+// DeviceContext: the handle of a document being drawn, as Printer::hDC() gives it out: the
+// painter of the open document and the device that receives it (a print job or a PDF file).
+// A null handle (no open document) draws nothing.
 
 class QPainter;
 class QPagedPaintDevice;

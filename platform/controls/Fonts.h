@@ -1,9 +1,7 @@
 #pragma once
-// Fonts by the face names the windows were designed with. A face that is not
-// installed is replaced by its installed metric twin (Arial and MS Sans Serif by
-// Liberation Sans), so Qt never has to search for a missing family; MS Sans Serif's
-// stand-in is narrowed to its widths. Every font states its width, so a control's
-// own face never takes the narrowing of the window's default font.
+// Fonts by the face names the windows were designed with. A face that is not installed is
+// replaced by its installed metric twin (Liberation Sans), so Qt never searches for a
+// missing family; MS Sans Serif's stand-in is narrowed to its widths.
 
 #include <QFont>
 #include <QString>
@@ -12,6 +10,7 @@
 
 namespace platform {
 
+// States its width, so a control's own face never takes the narrowing of the window's font.
 QFont Font(const QString& face, qreal points, bool bold = false, bool underline = false);
 
 // The windows' default font: MS Sans Serif 8.25 point, or its nearest installed face

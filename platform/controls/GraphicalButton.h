@@ -1,10 +1,7 @@
 #pragma once
-// GraphicalButton: a command button in graphical style. Its face is the flat background
-// colour (the palette's Button role, as SetBackColor gives it) inside raised edges, a flat
-// dark frame while it is pressed (the caption a pixel lower and to the right), and an outer
-// frame of the darkest shade and a dotted rectangle around its caption while it has the
-// focus. The edges take the 3D shades of the palette (Light, Dark, Shadow).
-// It behaves as any push button; only the drawing is its own.
+// GraphicalButton: a command button in graphical style: a flat face of the background colour
+// (the palette's Button role, as SetBackColor gives it) inside edges of the palette's 3D
+// shades. It behaves as any push button; only the drawing is its own.
 
 #include <QPushButton>
 
@@ -16,6 +13,9 @@ public:
     using QPushButton::QPushButton;
 
 protected:
+    // Raised edges; a flat dark frame while pressed (the caption a pixel lower and to the right);
+    // an outer frame of the darkest shade with the focus or as default, a dotted one around the
+    // caption with the focus.
     void paintEvent(QPaintEvent* event) override;
 };
 

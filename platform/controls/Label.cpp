@@ -1,6 +1,8 @@
 #include "platform/controls/Label.h"
 
 #include "platform/controls/Accessible.h"
+#include "platform/controls/FormKeys.h"
+#include "platform/controls/Named.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -105,11 +107,7 @@ void Label::setMenuCaptions(const QString& copy, const QString& selectAll)
 
 void Label::setLink(bool link)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&LinkFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LinkFactory), true);
     m_link = link;
     setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
     RenewAccessibleInterface(this);
@@ -118,10 +116,7 @@ void Label::setLink(bool link)
 
 void Label::keyPressEvent(QKeyEvent* event)
 {
-    const bool activation = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                             || event->key() == Qt::Key_Space)
-                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!m_link || !activation) {
+    if (!m_link || !IsActivationKey(event)) {
         QLabel::keyPressEvent(event);
         return;
     }
@@ -196,8 +191,7 @@ void Label::contextMenuEvent(QContextMenuEvent* event)
 
 Label* NewLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
 {
-    auto* label = new Label(parent);
-    label->setObjectName(QLatin1String(name));
+    auto* label = Named(new Label(parent), name);
     label->setCaption(caption);
     if (alignment)
         label->setAlignment(alignment | Qt::AlignTop);

@@ -1,11 +1,6 @@
 #pragma once
 // Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
-// Caption() gives back exactly what was set. A selectable label lets the mouse select
-// its text and offers Copy and Select All on a right click, never taking the focus.
-// A link label is reached by Tab (a click leaves the focus where it was), shows a dotted
-// frame while it has the focus, is a Link to a screen reader, and emits Click for a left
-// click on it, for Return, Enter or Space, and for a screen reader's press (made a link
-// before it is first shown).
+// Caption() gives back exactly what was set. It may be selectable, or a link that emits Click.
 
 #include <QLabel>
 #include <QString>
@@ -25,14 +20,19 @@ public:
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
+    // The mouse selects its text and a right click offers Copy and Select All; never the focus.
     void setSelectable(bool selectable);
-    // The captions of the right-click menu of a selectable label, "&" marking the access key.
+    // The captions of the right-click menu of a selectable label, "&" marking the access key;
+    // the caller's words, in its language.
     void setMenuCaptions(const QString& copy, const QString& selectAll);
 
     bool isLink() const { return m_link; }
+    // Reached by Tab (a click leaves the focus where it was), a dotted frame while it has the
+    // focus, a Link to a screen reader. Set before it is first shown.
     void setLink(bool link);
 
 Q_SIGNALS:
+    // A link's left click, Return, Enter or Space, or a screen reader's press.
     void Click();
 
 protected:
@@ -47,8 +47,8 @@ private:
     bool m_selectable = false;
     bool m_link = false;
     bool m_pressed = false;
-    QString m_copy = QStringLiteral("&Copy");
-    QString m_selectAll = QStringLiteral("Select &All");
+    QString m_copy;
+    QString m_selectAll;
 };
 
 // A label of `parent` named `name` (its objectName) showing `caption`; with an alignment,

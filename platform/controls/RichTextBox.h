@@ -1,10 +1,7 @@
 #pragma once
-// RichTextBox: a rich-text pane worked through its selection. The Sel* setters format
-// the selected text, or the text typed next at the caret when nothing is selected;
-// SelText inserts at the caret, replacing any selection. Positions count a line break
-// as one character; texts read back use CR LF. SelPrint draws the selected text, or
-// the whole document when nothing is selected, onto an open printer document, over
-// as many pages as it needs.
+// RichTextBox: a rich-text pane worked through its selection, which the Sel* setters format
+// (nothing selected: the text typed next at the caret). Positions count a line break as one
+// character; texts read back use CR LF.
 
 #include "platform/controls/DeviceContext.h"
 
@@ -32,6 +29,7 @@ public:
     void setSelBold(bool bold);
 
     QString SelText() const;
+    // Inserts at the caret, replacing any selection.
     void setSelText(const QString& text);
 
     qint32 SelStart() const;
@@ -44,7 +42,8 @@ public:
     // The whole document.
     QString Text() const;
 
-    // Raises PrinterError when the handle addresses no open document.
+    // Draws the selected text (none: the whole document) onto an open printer document, over as
+    // many pages as it needs; raises PrinterError when the handle addresses no open document.
     void SelPrint(DeviceContext hDC) const;
 };
 

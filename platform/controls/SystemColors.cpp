@@ -5,47 +5,38 @@
 
 namespace platform {
 
-QColor SystemColorValue(int systemColor)
+namespace {
+
+// Disabled text keeps the style's grey.
+void SetTextColor(QPalette& palette, const QColor& color)
 {
-    switch (systemColor) {
-    case TitleBarText:
-    case HighlightText:
-        return QColor(Qt::white);
-    default:
-        return QColor(Qt::black);
-    }
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, color);
 }
+
+} // namespace
 
 void SetBackColor(QWidget* control, const QColor& color)
 {
     QPalette p = control->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, color);
-        p.setColor(group, QPalette::Base, color);
-        p.setColor(group, QPalette::Button, color);
-        if (group != QPalette::Disabled) {
-            p.setColor(group, QPalette::WindowText, Qt::black);
-            p.setColor(group, QPalette::Text, Qt::black);
-            p.setColor(group, QPalette::ButtonText, Qt::black);
-        }
-    }
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, color);
+    SetTextColor(p, Qt::black);
     control->setPalette(p);
     control->setAutoFillBackground(true);
 }
 
 void SetSystemBackColor(QWidget* control, int systemColor)
 {
-    SetBackColor(control, SystemColorValue(systemColor));
+    // Both are white in the standard scheme; any other number reads as black.
+    SetBackColor(control, QColor(systemColor == TitleBarText || systemColor == HighlightText ? Qt::white : Qt::black));
 }
 
 void SetForeColor(QWidget* control, const QColor& color)
 {
     QPalette p = control->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::WindowText, color);
-        p.setColor(group, QPalette::Text, color);
-        p.setColor(group, QPalette::ButtonText, color);
-    }
+    SetTextColor(p, color);
     control->setPalette(p);
 }
 

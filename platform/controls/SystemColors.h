@@ -1,8 +1,7 @@
 #pragma once
-// System colours of the standard desktop scheme, by the platform's numbers, and
-// the one way windows give a control a background. A background fixed to a light
-// colour also fixes the text to black, so that a dark desktop theme never puts
-// light text on it.
+// SystemColors: the system colours of the standard desktop scheme by the platform's numbers,
+// and the one way windows colour a control. A background fixed to a light colour fixes the
+// text to black, so that a dark desktop theme never puts light text on it.
 
 #include <QColor>
 
@@ -14,8 +13,6 @@ enum SystemColor : int {
     TitleBarText = 9,      // text of an active title bar
     HighlightText = 14,    // text of selected items
 };
-
-QColor SystemColorValue(int systemColor);
 
 // Background of a control (and of its text area for text boxes), text in black.
 void SetBackColor(QWidget* control, const QColor& color);

@@ -10,17 +10,8 @@ namespace platform {
 
 namespace {
 
-QString& TestFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-std::unique_ptr<QTranslator>& InUse()
-{
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
-}
+QString g_testFolder;
+std::unique_ptr<QTranslator> g_inUse;
 
 } // namespace
 
@@ -28,23 +19,22 @@ bool ToolkitLanguage::Use(const QString& language)
 {
     std::unique_ptr<QTranslator> next;
     if (!language.isEmpty()) {
-        const QString folder =
-            TestFolder().isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : TestFolder();
+        const QString folder = g_testFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : g_testFolder;
         next = std::make_unique<QTranslator>();
         if (!next->load(QStringLiteral("qtbase_") + language, folder) || next->isEmpty())
             next.reset();
     }
     if (next)
         QCoreApplication::installTranslator(next.get());
-    if (InUse())
-        QCoreApplication::removeTranslator(InUse().get());
-    InUse() = std::move(next);
-    return bool(InUse());
+    if (g_inUse)
+        QCoreApplication::removeTranslator(g_inUse.get());
+    g_inUse = std::move(next);
+    return bool(g_inUse);
 }
 
 void ToolkitLanguage::SetFolderForTesting(const QString& folder)
 {
-    TestFolder() = folder;
+    g_testFolder = folder;
 }
 
 } // namespace platform

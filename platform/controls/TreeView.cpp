@@ -1,6 +1,7 @@
 #include "platform/controls/TreeView.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/controls/FormKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,26 +23,19 @@ void Node::setAccessibleDescription(const QString& description)
     m_item->setData(0, Qt::AccessibleDescriptionRole, description);
 }
 
-Node* NodeCollection::Add(Node* relative, int relationship, const QString& key,
-                          const QString& text, int image, int selectedImage)
+Node* NodeCollection::Add(Node* parent, const QString& text)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(image);
-    Q_UNUSED(selectedImage);
-    if (relative && relationship != tvwChild)
-        throw RuntimeError(RuntimeError::InvalidProcedureCall,
-                           QStringLiteral("only the child relationship is supported"));
     if (m_nodes.size() >= 32767)
         throw RuntimeError(RuntimeError::Overflow);
 
     const auto index = static_cast<qint16>(m_nodes.size() + 1);
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, IndexRole, int(index));
-    if (relative)
-        relative->Item()->addChild(item);
+    if (parent)
+        parent->Item()->addChild(item);
     else
         m_tree.addTopLevelItem(item);
-    m_nodes.emplace_back(new Node(index, relative, item));
+    m_nodes.emplace_back(new Node(index, parent, item));
     return m_nodes.back().get();
 }
 
@@ -119,9 +113,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
 
 void TreeView::keyPressEvent(QKeyEvent* event)
 {
-    const bool activation = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                             || event->key() == Qt::Key_Space)
-                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool activation = IsActivationKey(event);
     // Qt's own handling first: Space selects the current node when none is selected.
     QTreeWidget::keyPressEvent(event);
     if (activation && SelectedItem()) {

@@ -1,10 +1,7 @@
 #pragma once
-// TreeView: a tree of nodes addressed by their Index, the 1-based order in which
-// they were added (restarting at 1 after Nodes.Clear()). Click is emitted for every
-// mouse click on the control, on a node or on empty space, once the click has
-// updated the selection (a click on a node selects it, whatever the modifier keys),
-// and for Return, Enter or Space on the selected node, so the keyboard reaches what a
-// click shows; a change of selection alone (arrow keys) emits nothing.
+// TreeView: a tree of nodes addressed by their Index, the 1-based order in which they were
+// added (from 1 again after Nodes.Clear()), that emits Click for every click on it and for the
+// keys that press the selected node, so the keyboard reaches what a click shows.
 
 #include <QString>
 #include <QTreeWidget>
@@ -36,14 +33,10 @@ private:
 
 class NodeCollection {
 public:
-    enum Relationship : int { tvwChild = 4 };
-
     explicit NodeCollection(TreeView& tree) : m_tree(tree) {}
 
-    // With no relative the node is a root; with a relative, relationship tvwChild
-    // makes it the relative's last child. No image list: images are ignored.
-    Node* Add(Node* relative = nullptr, int relationship = 0, const QString& key = QString(),
-              const QString& text = QString(), int image = 0, int selectedImage = 0);
+    // A root when `parent` is null, else the parent's last child; Overflow past 32767 nodes.
+    Node* Add(Node* parent, const QString& text);
     void Clear();
 
     int Count() const { return static_cast<int>(m_nodes.size()); }
@@ -67,6 +60,9 @@ public:
     Node* SelectedItem() const;
 
 Q_SIGNALS:
+    // A mouse click on a node or on empty space, once it has updated the selection (a click on
+    // a node selects it, whatever the modifier keys); Return, Enter or Space on the selected
+    // node. A change of selection alone (arrow keys) emits nothing.
     void Click();
 
 protected:

@@ -15,7 +15,8 @@ constexpr int TwipsPerPixel = 15;
 constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
 constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
-// Places a child control: left and top within its container, then width and height.
+// Places a child control (left and top within its container, then width and height), or a
+// window's client area on the screen.
 void Place(QWidget* control, int left, int top, int width, int height);
 
 // The rectangle of a widget within its parent, in twips (what the layout tables give).

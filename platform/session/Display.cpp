@@ -20,6 +20,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 namespace platform {
 
 namespace {
@@ -29,38 +31,25 @@ struct XProbe {
     std::shared_ptr<void> Connection;
 };
 
-// The X connection is tried through libxcb loaded at run time, the library Qt's
-// own X plugin uses, so the check costs no build dependency. It runs on a thread of
-// its own, since a server that takes the connection and never answers would hold
-// xcb_connect forever.
+// The X connection runs on a thread of its own, since a server that takes the
+// connection and never answers would hold xcb_connect forever.
 XProbe ProbeX(const QByteArray& display)
 {
-    QLibrary xcb(QStringLiteral("xcb"), 1);
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
-    if (!connect || !hasError || !disconnect)
-        return {}; // cannot tell; let Qt try
-
     struct Attempt {
         std::mutex lock;
         std::condition_variable finished;
         bool done = false;
         bool abandoned = false;
-        void* connection = nullptr;
+        xcb_connection_t* connection = nullptr;
     };
     const auto attempt = std::make_shared<Attempt>();
-    // libxcb stays loaded (QLibrary does not unload it), so the detached thread may
-    // outlive this function and even a refusing start.
-    std::thread([attempt, connect, disconnect, display] {
+    // The detached thread may outlive this function and even a refusing start.
+    std::thread([attempt, display] {
         int screen = 0; // asked for, so that xcb checks the server has it
-        void* connection = connect(display.constData(), &screen);
+        xcb_connection_t* connection = xcb_connect(display.constData(), &screen);
         const std::lock_guard<std::mutex> hold(attempt->lock);
         if (attempt->abandoned) {
-            disconnect(connection);
+            xcb_disconnect(connection);
             return;
         }
         attempt->connection = connection;
@@ -74,10 +63,9 @@ XProbe ProbeX(const QByteArray& display)
         return {DisplayProblem::Silent, nullptr};
     }
     // xcb_connect returns an object even when it fails, to be disconnected all the same.
-    std::shared_ptr<void> connection(attempt->connection, disconnect);
-    const int error = attempt->connection ? hasError(attempt->connection) : -1;
-    const int invalidScreen = 6; // XCB_CONN_CLOSED_INVALID_SCREEN: DISPLAY names a screen the server lacks
-    if (error == invalidScreen)
+    std::shared_ptr<xcb_connection_t> connection(attempt->connection, xcb_disconnect);
+    const int error = attempt->connection ? xcb_connection_has_error(attempt->connection) : -1;
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) // DISPLAY names a screen the server lacks
         return {DisplayProblem::NoScreen, nullptr};
     if (error != 0)
         return {DisplayProblem::Unreachable, nullptr};
@@ -108,17 +96,13 @@ bool CanConnectToWayland(const QByteArray& name)
     return ok;
 }
 
-QStringList& PluginFoldersForTesting()
-{
-    static QStringList folders;
-    return folders;
-}
+QStringList g_pluginFoldersForTesting;
 
 // The folders Qt looks for platform plugins in.
 QStringList PlatformPluginFolders()
 {
-    if (!PluginFoldersForTesting().isEmpty())
-        return PluginFoldersForTesting();
+    if (!g_pluginFoldersForTesting.isEmpty())
+        return g_pluginFoldersForTesting;
     QStringList folders;
     const QString platformPlugins = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     if (!platformPlugins.isEmpty())
@@ -162,10 +146,7 @@ QByteArray WaylandName()
 
 DisplayChoice Refused(DisplayProblem problem, const QByteArray& name = QByteArray())
 {
-    DisplayChoice choice;
-    choice.Problem = problem;
-    choice.Name = name;
-    return choice;
+    return {QByteArray(), problem, name, nullptr};
 }
 
 // One platform the user named in QT_QPA_PLATFORM, with its options after a colon.
@@ -248,7 +229,7 @@ DisplayChoice PrepareDisplay()
 
 void SetPlatformPluginFoldersForTesting(const QStringList& folders)
 {
-    PluginFoldersForTesting() = folders;
+    g_pluginFoldersForTesting = folders;
 }
 
 } // namespace platform

@@ -1,10 +1,7 @@
 #pragma once
-// Display: picks, before any window system is touched, the one the program will run
-// on, so Qt neither warns about nor aborts on a platform it cannot use. A reachable
-// X server (XWayland included) comes first; a Wayland session alone runs natively when
-// Qt's Wayland plugin is installed; otherwise it tells why not, for the caller to say.
-// An X server is given a few seconds to answer, and the check's connection is held
-// until the toolkit has its own, so that the server cannot reset in between.
+// Display: picks, before any window system is touched, the one the program will run on, so
+// Qt neither warns about nor aborts on a platform it cannot use, or tells why none, for the
+// caller to say. A reachable X server (XWayland included) comes first, then Wayland.
 
 #include <QByteArray>
 #include <QStringList>
@@ -25,6 +22,7 @@ enum class DisplayProblem {
     NoPlatformPlugin,          // Name: the platform QT_QPA_PLATFORM names, which no installed plugin provides
 };
 
+// How long an X server is given to answer.
 inline constexpr int kDisplayAnswerSeconds = 5;
 
 struct DisplayChoice {
@@ -37,7 +35,8 @@ struct DisplayChoice {
     std::shared_ptr<void> Connection;
 };
 
-// Reads the environment and tries the displays; changes nothing.
+// Reads the environment and tries the displays; changes nothing. A Wayland session alone
+// runs natively when Qt's Wayland plugin is installed.
 DisplayChoice ChooseDisplay();
 
 // ChooseDisplay(), then sets QT_QPA_PLATFORM to the platform chosen.

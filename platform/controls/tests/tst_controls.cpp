@@ -14,7 +14,6 @@
 #include <QtTest>
 
 
-using platform::NodeCollection;
 using platform::RuntimeError;
 using platform::TreeView;
 
@@ -23,7 +22,6 @@ class TestControls : public QObject {
 
 private Q_SLOTS:
     void treeView_indicesFollowInsertionAndRestartAfterClear();
-    void treeView_addWithUnsupportedRelationship_raisesInvalidCall();
     void treeView_click_data();
     void treeView_click();
     void label_keepsCaptionExactAndShowsSingleBreaks();
@@ -39,10 +37,10 @@ private Q_SLOTS:
 void TestControls::treeView_indicesFollowInsertionAndRestartAfterClear()
 {
     TreeView tree;
-    platform::Node* a = tree.Nodes.Add(nullptr, 0, QString(), QStringLiteral("a"));
-    platform::Node* b = tree.Nodes.Add(a, NodeCollection::tvwChild, QString(), QStringLiteral("b"));
-    platform::Node* c = tree.Nodes.Add(a, NodeCollection::tvwChild, QString(), QStringLiteral("c"));
-    platform::Node* d = tree.Nodes.Add(b, NodeCollection::tvwChild, QString(), QStringLiteral("d"));
+    platform::Node* a = tree.Nodes.Add(nullptr, QStringLiteral("a"));
+    platform::Node* b = tree.Nodes.Add(a, QStringLiteral("b"));
+    platform::Node* c = tree.Nodes.Add(a, QStringLiteral("c"));
+    platform::Node* d = tree.Nodes.Add(b, QStringLiteral("d"));
     QCOMPARE(int(a->Index()), 1);
     QCOMPARE(int(d->Index()), 4);
     QCOMPARE(a->Item()->child(1), c->Item()); // last child
@@ -55,7 +53,7 @@ void TestControls::treeView_indicesFollowInsertionAndRestartAfterClear()
     tree.Nodes.Clear();
     QCOMPARE(tree.Nodes.Count(), 0);
     QVERIFY(tree.SelectedItem() == nullptr);
-    QCOMPARE(int(tree.Nodes.Add(nullptr, 0, QString(), QStringLiteral("x"))->Index()), 1);
+    QCOMPARE(int(tree.Nodes.Add(nullptr, QStringLiteral("x"))->Index()), 1);
     int number = 0;
     try {
         tree.Nodes.Item(2);
@@ -63,20 +61,6 @@ void TestControls::treeView_indicesFollowInsertionAndRestartAfterClear()
         number = e.Number();
     }
     QCOMPARE(number, 9);
-}
-
-void TestControls::treeView_addWithUnsupportedRelationship_raisesInvalidCall()
-{
-    TreeView tree;
-    platform::Node* root = tree.Nodes.Add(nullptr, 0, QString(), QStringLiteral("root"));
-    int number = 0;
-    try {
-        tree.Nodes.Add(root, 1, QString(), QStringLiteral("sibling"));
-    } catch (const RuntimeError& e) {
-        number = e.Number();
-    }
-    QCOMPARE(number, 5);
-    QCOMPARE(tree.Nodes.Count(), 1);
 }
 
 void TestControls::treeView_click_data()
@@ -106,9 +90,9 @@ void TestControls::treeView_click()
     QFETCH(int, selected);
     TreeView tree;
     tree.resize(200, 300);
-    platform::Node* root = tree.Nodes.Add(nullptr, 0, QString(), QStringLiteral("root"));
-    tree.Nodes.Add(root, NodeCollection::tvwChild, QString(), QStringLiteral("one"));
-    tree.Nodes.Add(root, NodeCollection::tvwChild, QString(), QStringLiteral("two"));
+    platform::Node* root = tree.Nodes.Add(nullptr, QStringLiteral("root"));
+    tree.Nodes.Add(root, QStringLiteral("one"));
+    tree.Nodes.Add(root, QStringLiteral("two"));
     root->Item()->setExpanded(true);
     tree.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tree));
