@@ -6,7 +6,10 @@
 // that window after it (the first frame the user sees), and the program's resident memory at
 // that moment in KiB; then ends the program. Times come from the X server's own events (core
 // and Damage): the helper watches the root window's children before it starts the program, so
-// it never polls.
+// it never polls. Like a window manager, it takes the program's requests to map and configure
+// its windows and carries them out itself, after it has chosen the events it needs of each
+// window, so that no window can be mapped unwatched however late the helper runs; where a window
+// manager already does so, it only watches.
 //
 // With --actions it goes on as a user would, through the X server's input (XTest), and times
 // each action from the input event that makes it to the first frame it draws: a click on the
@@ -20,8 +23,8 @@
 // lists, at the end or where an action showed nothing, every window seen and its times.
 //
 // Exit status: 0 measured, 1 the program ended or failed first, or an action showed nothing,
-// 2 usage or X error, 3 a window was mapped before its Expose could be watched (rare; measure
-// again).
+// 2 usage or X error, 3 a window was mapped before its Expose could be watched (only under a
+// window manager, rare; measure again).
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -122,10 +125,17 @@ public:
         }
         std::free(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
         m_damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
-        const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_c, m_screen->root, XCB_CW_EVENT_MASK, &rootMask);
-        // A round trip, so the server watches the root before the program can create anything.
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        // The maps and configurations of the root's children come to the helper, as to a window
+        // manager; only one client may take them, so under a window manager it watches alone.
+        // The check is a round trip, so the server watches the root before the program starts.
+        uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        std::unique_ptr<xcb_generic_error_t, FreeDeleter> refused(xcb_request_check(
+            m_c, xcb_change_window_attributes_checked(m_c, m_screen->root, XCB_CW_EVENT_MASK, &rootMask)));
+        if (refused) {
+            rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_c, m_screen->root, XCB_CW_EVENT_MASK, &rootMask);
+            std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        }
         return true;
     }
 
@@ -298,6 +308,44 @@ private:
             return Measured;
         }
         switch (type) {
+        case XCB_MAP_REQUEST: {
+            // Its events were chosen at its CreateNotify, which came first: the server takes
+            // that choice before this map.
+            auto* e = reinterpret_cast<xcb_map_request_event_t*>(raw);
+            xcb_map_window(m_c, e->window);
+            xcb_flush(m_c);
+            break;
+        }
+        case XCB_CONFIGURE_REQUEST: {
+            auto* e = reinterpret_cast<xcb_configure_request_event_t*>(raw);
+            uint32_t values[7];
+            int n = 0;
+            const uint16_t mask = e->value_mask;
+            if (mask & XCB_CONFIG_WINDOW_X)
+                values[n++] = uint32_t(int32_t(e->x));
+            if (mask & XCB_CONFIG_WINDOW_Y)
+                values[n++] = uint32_t(int32_t(e->y));
+            if (mask & XCB_CONFIG_WINDOW_WIDTH)
+                values[n++] = e->width;
+            if (mask & XCB_CONFIG_WINDOW_HEIGHT)
+                values[n++] = e->height;
+            if (mask & XCB_CONFIG_WINDOW_BORDER_WIDTH)
+                values[n++] = e->border_width;
+            if (mask & XCB_CONFIG_WINDOW_SIBLING)
+                values[n++] = e->sibling;
+            if (mask & XCB_CONFIG_WINDOW_STACK_MODE)
+                values[n++] = e->stack_mode;
+            xcb_configure_window(m_c, e->window, mask, values);
+            xcb_flush(m_c);
+            break;
+        }
+        case XCB_CIRCULATE_REQUEST: {
+            auto* e = reinterpret_cast<xcb_circulate_request_event_t*>(raw);
+            const uint32_t stack = e->place == XCB_PLACE_ON_TOP ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+            xcb_configure_window(m_c, e->window, XCB_CONFIG_WINDOW_STACK_MODE, &stack);
+            xcb_flush(m_c);
+            break;
+        }
         case XCB_CREATE_NOTIFY: {
             auto* e = reinterpret_cast<xcb_create_notify_event_t*>(raw);
             if (e->parent != m_screen->root)

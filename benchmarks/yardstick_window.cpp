@@ -4,7 +4,8 @@
 // entries; a 30-node tree of one root, seven categories and 22 entries, collapsed; a frame with
 // the code and example fields, their captions, the general information and a hidden description
 // box; all at the main window's places, sizes and fonts, built at once. A click on a node fills
-// the frame; the language menu rebuilds the tree and the captions in the other language; Print
+// the frame; the language menu rebuilds the tree and the captions in the other language, and
+// puts Qt's own translation of its dialogs in place for French (removed for English); Print
 // opens a preview composing the whole catalogue into a rich-text box, whose Print button opens
 // the Print dialog and prints the document where the dialog says.
 //
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -267,6 +270,9 @@ private:
         m_exampleCaption->setText(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
         m_french->setChecked(french);
         m_english->setChecked(!french);
+        QCoreApplication::removeTranslator(&m_qtTexts);
+        if (french && m_qtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&m_qtTexts);
     }
 
     void Show(QTreeWidgetItem* item)
@@ -301,6 +307,7 @@ private:
     QLabel* m_exampleCaption;
     QLabel* m_info;
     QPlainTextEdit* m_description;
+    QTranslator m_qtTexts;
     bool m_frenchShown = false;
 };
 

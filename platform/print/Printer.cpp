@@ -181,13 +181,15 @@ protected:
 };
 
 // Runs `ask` on a thread of its own and waits for it at most `boundMs`, drawing the
-// windows and running timers meanwhile; the user's input waits until it is done.
+// windows and running timers meanwhile; the user's input waits until it is done. The
+// thread wakes the wait as soon as it has the answer.
 CheckResult WithinBound(CheckResult (*ask)(), int boundMs)
 {
     struct Shared {
         std::mutex lock;
         bool done = false;
         CheckResult result;
+        QEventLoop* waiting = nullptr; // while it runs
     };
     auto shared = std::make_shared<Shared>();
     std::thread([shared, ask] {
@@ -195,28 +197,33 @@ CheckResult WithinBound(CheckResult (*ask)(), int boundMs)
         std::lock_guard<std::mutex> guard(shared->lock);
         shared->result = std::move(result);
         shared->done = true;
+        if (shared->waiting)
+            QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
     }).detach();
 
-    const auto finished = [&] {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        return shared->done;
-    };
     QDeadlineTimer deadline(boundMs);
     if (QCoreApplication::instance()) {
         HoldCloses holdCloses;
         QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (finished() || deadline.hasExpired())
-                loop.quit();
-        });
-        poll.start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+        bool wait = false;
+        {
+            std::lock_guard<std::mutex> guard(shared->lock);
+            wait = !shared->done;
+            shared->waiting = &loop;
+        }
+        if (wait)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // A wake that comes too late dies with the loop.
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->waiting = nullptr;
     }
-    while (!finished() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::lock_guard<std::mutex> guard(shared->lock);
+    std::unique_lock<std::mutex> guard(shared->lock);
+    while (!shared->done && !deadline.hasExpired()) {
+        guard.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        guard.lock();
+    }
     if (!shared->done)
         return {false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
     return shared->result;
