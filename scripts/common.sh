@@ -58,6 +58,14 @@ quillmark_build_quietly() {
   fi
 }
 
+# quillmark_on_private_session "$@": runs the calling script again on an X server and a session bus
+# of its own, as a desktop session has them (without the bus, each program would start one through
+# dbus-launch, a cost no user pays); in that run it returns at once.
+quillmark_on_private_session() {
+  [ -z "${QUILLMARK_ON_XVFB:-}" ] || return 0
+  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
+}
+
 # quillmark_start_busy_loops: twice as many busy loops as cores, to try a race on a busy machine;
 # quillmark_stop_busy_loops ends them (call it from the script's EXIT trap).
 quillmark_busy=()

@@ -12,11 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 quillmark_install_packages packages.txt packages-test.txt
 quillmark_build
 
-# A display and a session bus of their own, as a desktop session has them: without the bus, each
-# program would start one through dbus-launch, a cost no user pays.
-if [ -z "${QUILLMARK_ON_XVFB:-}" ]; then
-  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
-fi
+quillmark_on_private_session "$@"
 
 runs=${RUNS:-21}
 work=$(mktemp -d)
