@@ -70,14 +70,6 @@ InputFile::~InputFile()
     Close();
 }
 
-int InputFile::NextByte()
-{
-    const int c = PeekByte();
-    if (c >= 0)
-        ++m_begin;
-    return c;
-}
-
 int InputFile::PeekByte()
 {
     if (m_begin == m_end) {
@@ -95,17 +87,12 @@ int InputFile::PeekByte()
     return static_cast<unsigned char>(m_buffer[m_begin]);
 }
 
-void InputFile::StartLine()
+void InputFile::LineInput(CIntReader& reader)
 {
     if (m_fd < 0)
         RaiseAccessFailure(EBADF, QStringLiteral("the file is closed"));
     if (PeekByte() < 0)
         throw RuntimeError(RuntimeError::InputPastEndOfFile);
-}
-
-void InputFile::LineInput(CIntReader& reader)
-{
-    StartLine();
     // Straight over the buffer: a line of a gigabyte of blanks is read at disk speed.
     while (PeekByte() >= 0) {
         while (m_begin < m_end) {
@@ -114,7 +101,7 @@ void InputFile::LineInput(CIntReader& reader)
                 return;
             if (c == '\r') {
                 if (PeekByte() == '\n')
-                    NextByte();
+                    ++m_begin;
                 return;
             }
             if (!reader.Add(QChar::fromLatin1(c)))

@@ -36,10 +36,8 @@ public:
     void Close();
 
 private:
-    // The next byte, or -1 at the end of the file.
-    int NextByte();
+    // The next byte, left unread, or -1 at the end of the file.
     int PeekByte();
-    void StartLine();
 
     int m_fd = -1;
     char m_buffer[4096];
