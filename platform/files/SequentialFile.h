@@ -1,8 +1,6 @@
 #pragma once
-// InputFile reads the first line of a regular file (or of a link to one; anything else
-// fails to open, and opening never waits) into a CIntReader. OutputFile replaces the whole
-// file, the old bytes kept whole until Close() has the new ones safely stored; failures
-// raise RuntimeError with the system's reason and the failing step's errno.
+// Sequential text files, each opened and closed within one routine; failures raise
+// RuntimeError with the system's reason as the detail and the failing step's errno.
 //
 // OutputFile is not built on QSaveFile, which in Qt 6.4 falls short of it three ways:
 // commit() drops the result of its sync, so a file not safely stored still replaces the
@@ -21,6 +19,8 @@ namespace platform {
 
 class CIntReader;
 
+// InputFile: reads lines of a regular file (or of a link to one; anything else fails to
+// open, and opening never waits), each straight into a CIntReader.
 class InputFile {
 public:
     // Raises FileNotFound, PathNotFound (a folder on the way missing) or PathFileAccessError.
@@ -45,6 +45,8 @@ private:
     qsizetype m_end = 0;
 };
 
+// OutputFile: replaces the whole file; the old bytes stay exactly as they were until
+// Close() has the new ones safely stored.
 class OutputFile {
 public:
     // Raises PathNotFound or PathFileAccessError. Never writes through a symbolic link, nor
