@@ -25,14 +25,10 @@ constexpr int TemporarySuffixLength = 6;
 bool WriteAll(int fd, const char* bytes, qsizetype size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size_t(size), offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
+        const ssize_t written = TEMP_FAILURE_RETRY(::pwrite(fd, bytes, size_t(size), offset));
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
             return false;
         }
         bytes += written;
@@ -73,10 +69,7 @@ InputFile::~InputFile()
 int InputFile::PeekByte()
 {
     if (m_begin == m_end) {
-        ssize_t got = 0;
-        do
-            got = ::read(m_fd, m_buffer, sizeof m_buffer);
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = TEMP_FAILURE_RETRY(::read(m_fd, m_buffer, sizeof m_buffer));
         if (got < 0)
             RaiseAccessFailure(errno);
         m_begin = 0;
@@ -352,9 +345,7 @@ void OutputFile::CloseInPlace()
     QByteArray saved(qsizetype(qMax(off_t(m_pending.size()), qMin(old.st_size, Kept))), '\0');
     qsizetype have = 0;
     while (have < saved.size()) {
-        const ssize_t got = ::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = TEMP_FAILURE_RETRY(::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have)));
         if (got <= 0)
             break;
         have += got;
