@@ -4,16 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/RuntimeError.h"
+#include "platform/files/Failure.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
+
+using namespace files;
 
 namespace {
 
@@ -102,25 +100,12 @@ ConfigBase Base()
     return {home, home + QStringLiteral("/.config")};
 }
 
-[[noreturn]] void Raise(int error)
-{
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
-    if (error == ENOENT || error == ENOTDIR)
-        throw RuntimeError(RuntimeError::PathNotFound, reason, error);
-    throw RuntimeError(RuntimeError::PathFileAccessError, reason, error);
-}
-
 // Why a folder of the chain cannot hold the settings, 0 when it can.
 int Refusal(const struct stat& status)
 {
     if (S_ISLNK(status.st_mode))
         return ELOOP;
-    if (!S_ISDIR(status.st_mode))
-        return ENOTDIR;
-    if (status.st_uid != ::geteuid())
-        return EPERM;
-    const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
-    return openToOthers ? EPERM : 0;
+    return S_ISDIR(status.st_mode) ? ForeignOrOpen(status) : ENOTDIR;
 }
 
 } // namespace
@@ -135,12 +120,10 @@ void App::CreateUserFolder(const QString& folder)
     const QString clean = QDir::cleanPath(folder);
     const QString top = Base().top;
     if (!Within(clean, top) || clean == top)
-        Raise(EPERM);
+        RaiseFailure(EPERM);
     struct stat status {};
-    if (::stat(QFile::encodeName(top).constData(), &status) != 0)
-        Raise(errno);
-    if (const int refusal = Refusal(status))
-        Raise(refusal);
+    if (const int refused = ::stat(QFile::encodeName(top).constData(), &status) != 0 ? errno : Refusal(status))
+        RaiseFailure(refused);
 
     // Each level from the top down, made when missing so that it is 0700 whatever the umask.
     const QStringList levels = clean.mid(top.size() + (top == QLatin1String("/") ? 0 : 1)).split(QLatin1Char('/'));
@@ -150,29 +133,28 @@ void App::CreateUserFolder(const QString& folder)
         const QByteArray native = QFile::encodeName(path);
         if (::lstat(native.constData(), &status) != 0) {
             if (errno != ENOENT)
-                Raise(errno);
+                RaiseFailure(errno);
             if (::mkdir(native.constData(), 0700) == 0)
                 ::chmod(native.constData(), 0700);
             else if (errno != EEXIST)
-                Raise(errno);
+                RaiseFailure(errno);
             if (::lstat(native.constData(), &status) != 0)
-                Raise(errno);
+                RaiseFailure(errno);
         }
         // The settings folder itself is the user's alone: a looser one is tightened.
         const bool own = S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
         if (i == levels.size() - 1 && own && (status.st_mode & 07777) != 0700) {
             const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0)
-                Raise(errno);
-            const int changed = ::fchmod(fd, 0700);
-            const int error = errno;
+                RaiseFailure(errno);
+            const int error = ::fchmod(fd, 0700) != 0 ? errno : 0;
             ::close(fd);
-            if (changed != 0)
-                Raise(error);
+            if (error)
+                RaiseFailure(error);
             status.st_mode = S_IFDIR | 0700;
         }
         if (const int refusal = Refusal(status))
-            Raise(refusal);
+            RaiseFailure(refusal);
     }
 }
 

@@ -4,20 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
-
 qint16 CInt(const QString& text)
 {
     // The same grammar as a line read straight from a file, fed whole.
@@ -29,8 +15,8 @@ qint16 CInt(const QString& text)
 
 bool CIntReader::Add(QChar c)
 {
-    const bool digit = IsDigit(c);
-    const bool blank = IsBlank(c);
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t');
     switch (m_stage) {
     case Stage::Leading:
         if (c == QLatin1Char('-') || c == QLatin1Char('+')) {

@@ -1,9 +1,7 @@
 #pragma once
-// CInt: the platform's conversion of a text to a 16-bit signed integer. Blanks
-// (spaces and tabs) around the number are ignored; the number is an optional sign,
-// decimal digits and an optional fraction, which rounds to a whole number with
-// halves going to the even one. Anything else, an empty or blank text included,
-// raises TypeMismatch; a result outside -32768..32767 raises Overflow.
+// CInt: a text to a 16-bit signed integer. Blanks (spaces and tabs) around an optional
+// sign, decimal digits and an optional fraction, which rounds half to even; anything else
+// (an empty text included) raises TypeMismatch, a result outside -32768..32767 Overflow.
 
 #include <QString>
 #include <QtGlobal>
@@ -12,12 +10,10 @@ namespace platform {
 
 qint16 CInt(const QString& text);
 
-// CIntReader: the same rules for a text that arrives one character at a time and need
-// not be held; CInt is this reader fed the whole text. Add() answers false once the
-// outcome is certain (a character that can no longer be part of a number, or more whole
-// digits than fit), and the rest of the text may then go unread. Value() gives what CInt
-// gives the text added so far; a reader that stopped at a whole part already too large
-// thus raises Overflow, where the whole text might have raised TypeMismatch.
+// CIntReader: the same for a text fed one character at a time and never held (CInt feeds
+// it the whole text). Add() answers false once the outcome is certain, and the rest may go
+// unread; Value() is then CInt of what was added, so a whole part already too large gives
+// Overflow where the whole text might have given TypeMismatch.
 class CIntReader {
 public:
     bool Add(QChar c);

@@ -1,9 +1,7 @@
 #pragma once
-// GetAttr: the attributes of a file or folder, as the platform numbers them. A name
-// starting with a dot is Hidden, an entry that nobody may write is ReadOnly, a folder
-// is Directory; an ordinary file has none of these (Normal). When the attributes
-// cannot be read it raises FileNotFound, PathNotFound (a missing or non-folder
-// component) or PathFileAccessError (no access, or any other reason).
+// GetAttr: whether a path names a folder (vbDirectory) or anything else (vbNormal),
+// following links. When it cannot tell it raises FileNotFound, PathNotFound (a missing
+// or non-folder component) or PathFileAccessError, with the errno of the failed stat.
 
 #include <QString>
 
@@ -11,8 +9,6 @@ namespace platform {
 
 enum FileAttribute : int {
     vbNormal = 0,
-    vbReadOnly = 1,
-    vbHidden = 2,
     vbDirectory = 16,
 };
 

@@ -1,22 +1,19 @@
 #include "platform/files/SequentialFile.h"
 
 #include "platform/files/Conversion.h"
-#include "platform/RuntimeError.h"
+#include "platform/files/Failure.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
+
+using namespace files;
 
 namespace {
 
@@ -25,53 +22,13 @@ namespace {
 constexpr char TemporaryInfix[] = ".write-";
 constexpr int TemporarySuffixLength = 6;
 
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QByteArray FolderOf(const QByteArray& file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
-}
-
-QByteArray NameOf(const QByteArray& file)
-{
-    return file.mid(file.lastIndexOf('/') + 1);
-}
-
-// A failure to open for input: a missing file, or a folder missing on the way.
-[[noreturn]] void RaiseOpenFailure(const QByteArray& path, int error)
-{
-    if (error == ENOENT || error == ENOTDIR) {
-        struct stat folder {};
-        const bool folderThere = ::stat(FolderOf(path).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
-        if (!folderThere || error == ENOTDIR)
-            throw RuntimeError(RuntimeError::PathNotFound, Reason(error), error);
-        throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
-    }
-    throw RuntimeError(RuntimeError::PathFileAccessError, Reason(error), error);
-}
-
-[[noreturn]] void RaiseAccessFailure(int error, const QString& detail = QString())
-{
-    throw RuntimeError(RuntimeError::PathFileAccessError, detail.isEmpty() ? Reason(error) : detail, error);
-}
-
 bool WriteAll(int fd, const char* bytes, qsizetype size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size_t(size), offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
+        const ssize_t written = TEMP_FAILURE_RETRY(::pwrite(fd, bytes, size_t(size), offset));
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
             return false;
         }
         bytes += written;
@@ -81,27 +38,16 @@ bool WriteAll(int fd, const char* bytes, qsizetype size, off_t offset)
     return true;
 }
 
-// What the folder is to us: a folder of this user's that no other user may change.
-// Anything else might let another user swap an entry between our check and our write.
-int FolderRefusal(const struct stat& folder)
+// The text Print gives a number, without the line break.
+QByteArray PrintedNumber(qint16 number)
 {
-    if (folder.st_uid != ::geteuid())
-        return EPERM;
-    const bool openToOthers = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
-    return openToOthers ? EPERM : 0;
-}
-
-// A failure on the way into the folder, or of a step within it.
-[[noreturn]] void RaiseFolderFailure(int error)
-{
-    if (error == ENOENT || error == ENOTDIR)
-        throw RuntimeError(RuntimeError::PathNotFound, Reason(error), error);
-    RaiseAccessFailure(error);
+    const int value = number;
+    return (value < 0 ? "-" : " ") + QByteArray::number(value < 0 ? -value : value) + ' ';
 }
 
 } // namespace
 
-InputFile::InputFile(const QString& path) : m_path(path)
+InputFile::InputFile(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that a pipe or a device never holds the program up.
@@ -109,17 +55,9 @@ InputFile::InputFile(const QString& path) : m_path(path)
     if (m_fd < 0)
         RaiseOpenFailure(native, errno);
     struct stat status {};
-    int refused = 0;
-    if (::fstat(m_fd, &status) != 0)
-        refused = errno;
-    else if (S_ISDIR(status.st_mode))
-        refused = EISDIR;
-    else if (!S_ISREG(status.st_mode))
-        refused = EINVAL;
-    if (refused) {
+    if (const int refused = ::fstat(m_fd, &status) != 0 ? errno : NotRegular(status)) {
         Close();
-        RaiseAccessFailure(refused, refused == EINVAL ? QStringLiteral("%1 is not a regular file").arg(path)
-                                                      : Reason(refused));
+        RaiseNotRegular(refused, path);
     }
 }
 
@@ -128,21 +66,10 @@ InputFile::~InputFile()
     Close();
 }
 
-int InputFile::NextByte()
-{
-    const int c = PeekByte();
-    if (c >= 0)
-        ++m_begin;
-    return c;
-}
-
 int InputFile::PeekByte()
 {
     if (m_begin == m_end) {
-        ssize_t got = 0;
-        do
-            got = ::read(m_fd, m_buffer, sizeof m_buffer);
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = TEMP_FAILURE_RETRY(::read(m_fd, m_buffer, sizeof m_buffer));
         if (got < 0)
             RaiseAccessFailure(errno);
         m_begin = 0;
@@ -153,32 +80,12 @@ int InputFile::PeekByte()
     return static_cast<unsigned char>(m_buffer[m_begin]);
 }
 
-void InputFile::StartLine()
-{
-    if (m_fd < 0)
-        throw RuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("the file is closed"), EBADF);
-    if (PeekByte() < 0)
-        throw RuntimeError(RuntimeError::InputPastEndOfFile);
-}
-
-QString InputFile::LineInput()
-{
-    StartLine();
-    QByteArray line;
-    for (int c = NextByte(); c >= 0 && c != '\n'; c = NextByte()) {
-        if (c == '\r') {
-            if (PeekByte() == '\n')
-                NextByte();
-            break;
-        }
-        line.append(char(c));
-    }
-    return QString::fromLatin1(line);
-}
-
 void InputFile::LineInput(CIntReader& reader)
 {
-    StartLine();
+    if (m_fd < 0)
+        RaiseAccessFailure(EBADF, QStringLiteral("the file is closed"));
+    if (PeekByte() < 0)
+        throw RuntimeError(RuntimeError::InputPastEndOfFile);
     // Straight over the buffer: a line of a gigabyte of blanks is read at disk speed.
     while (PeekByte() >= 0) {
         while (m_begin < m_end) {
@@ -187,7 +94,7 @@ void InputFile::LineInput(CIntReader& reader)
                 return;
             if (c == '\r') {
                 if (PeekByte() == '\n')
-                    NextByte();
+                    ++m_begin;
                 return;
             }
             if (!reader.Add(QChar::fromLatin1(c)))
@@ -209,8 +116,7 @@ OutputFile::OutputFile(const QString& path)
     try {
         Open(QFile::encodeName(path));
     } catch (...) {
-        Discard();
-        CloseFolder();
+        Abandon();
         throw;
     }
 }
@@ -219,7 +125,7 @@ void OutputFile::Open(const QByteArray& native)
 {
     if (native.isEmpty() || native.contains('\0'))
         RaiseAccessFailure(EINVAL);
-    m_name = NameOf(native);
+    m_name = native.mid(native.lastIndexOf('/') + 1);
     if (m_name.isEmpty() || m_name == "." || m_name == "..")
         RaiseAccessFailure(EISDIR);
 
@@ -234,26 +140,22 @@ void OutputFile::Open(const QByteArray& native)
         struct stat status {};
         if (::lstat(folder.constData(), &status) == 0 && S_ISLNK(status.st_mode))
             RaiseAccessFailure(ELOOP);
-        RaiseFolderFailure(error);
+        RaiseFailure(error);
     }
     struct stat folderStatus {};
-    if (::fstat(m_folder, &folderStatus) != 0)
-        RaiseAccessFailure(errno);
-    if (const int refusal = FolderRefusal(folderStatus))
-        RaiseAccessFailure(refusal);
+    if (const int refused = ::fstat(m_folder, &folderStatus) != 0 ? errno : ForeignOrOpen(folderStatus))
+        RaiseAccessFailure(refused);
 
     struct stat old {};
     const bool existing = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!existing && errno != ENOENT)
-        RaiseFolderFailure(errno);
+        RaiseFailure(errno);
     if (existing) {
         // A link is never written through, whatever it names.
         if (S_ISLNK(old.st_mode))
             RaiseAccessFailure(ELOOP);
-        if (S_ISDIR(old.st_mode))
-            RaiseAccessFailure(EISDIR);
-        if (!S_ISREG(old.st_mode))
-            RaiseAccessFailure(EINVAL, QStringLiteral("%1 is not a regular file").arg(QFile::decodeName(native)));
+        if (const int refused = NotRegular(old))
+            RaiseNotRegular(refused, QFile::decodeName(native));
         // Read-only by its mode holds for every user, root included.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             RaiseAccessFailure(EACCES);
@@ -293,7 +195,7 @@ void OutputFile::Open(const QByteArray& native)
     if (error != 0) {
         // A folder that takes no new file still lets a writable file be rewritten.
         if (!existing)
-            RaiseFolderFailure(error);
+            RaiseFailure(error);
         OpenInPlace(error);
         return;
     }
@@ -312,8 +214,7 @@ void OutputFile::Open(const QByteArray& native)
 
 OutputFile::~OutputFile()
 {
-    Discard();
-    CloseFolder();
+    Abandon();
 }
 
 void OutputFile::OpenInPlace(int reason)
@@ -326,10 +227,8 @@ void OutputFile::OpenInPlace(int reason)
     if (m_fd < 0)
         RaiseAccessFailure(errno == EACCES ? reason : errno);
     struct stat status {};
-    if (::fstat(m_fd, &status) != 0)
-        RaiseAccessFailure(errno);
-    if (!S_ISREG(status.st_mode))
-        RaiseAccessFailure(EINVAL);
+    if (const int refused = ::fstat(m_fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EINVAL)
+        RaiseAccessFailure(refused);
 }
 
 void OutputFile::Discard()
@@ -343,8 +242,9 @@ void OutputFile::Discard()
     m_pending.clear();
 }
 
-void OutputFile::CloseFolder()
+void OutputFile::Abandon()
 {
+    Discard();
     if (m_folder >= 0)
         ::close(m_folder);
     m_folder = -1;
@@ -352,27 +252,15 @@ void OutputFile::CloseFolder()
 
 void OutputFile::Fail(int error)
 {
-    Discard();
-    CloseFolder();
+    Abandon();
     RaiseAccessFailure(error);
-}
-
-QString PrintedNumber(qint16 number)
-{
-    const int value = number;
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(value < 0 ? -value : value)
-           + QLatin1Char(' ');
 }
 
 void OutputFile::Print(qint16 number)
 {
-    Write(PrintedNumber(number).toLatin1() + "\r\n");
-}
-
-void OutputFile::Write(const QByteArray& bytes)
-{
     if (m_fd < 0)
-        throw RuntimeError(RuntimeError::PathFileAccessError, QStringLiteral("the file is closed"), EBADF);
+        RaiseAccessFailure(EBADF, QStringLiteral("the file is closed"));
+    const QByteArray bytes = PrintedNumber(number) + "\r\n";
     if (m_temporary.isEmpty()) {
         m_pending += bytes;
         return;
@@ -391,7 +279,7 @@ void OutputFile::Close()
     else
         CloseReplacing();
     RemoveLeftovers();
-    CloseFolder();
+    Abandon();
 }
 
 void OutputFile::CloseReplacing()
@@ -422,12 +310,9 @@ void OutputFile::RemoveLeftovers()
     }
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength)
-            continue;
-        bool ours = true;
-        for (qsizetype i = prefix.size(); i < name.size(); ++i)
-            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
-        if (!ours)
+        const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength
+            || !std::all_of(name.cbegin() + prefix.size(), name.cend(), alphanumeric))
             continue;
         // Only one no writer holds: a live one is locked until its rename.
         constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -460,9 +345,7 @@ void OutputFile::CloseInPlace()
     QByteArray saved(qsizetype(qMax(off_t(m_pending.size()), qMin(old.st_size, Kept))), '\0');
     qsizetype have = 0;
     while (have < saved.size()) {
-        const ssize_t got = ::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = TEMP_FAILURE_RETRY(::pread(m_fd, saved.data() + have, size_t(saved.size() - have), off_t(have)));
         if (got <= 0)
             break;
         have += got;

@@ -1,19 +1,6 @@
 #pragma once
-// Sequential text files, each opened and closed within one routine. InputFile reads
-// lines of a regular file (or a link to one; anything else fails to open, and opening
-// never waits): a line ends at CR LF, at a lone CR or at a lone LF, or at the end of
-// the file; reading when nothing is left raises InputPastEndOfFile. OutputFile replaces
-// the whole file: the old bytes stay exactly as they were until Close() has the new
-// ones safely stored, and a failure on the way, or a file dropped unclosed, leaves the
-// old file whole and no temporary file behind; what a killed write left is removed by
-// the next Close(), what a live one holds never. It never writes through a symbolic
-// link, nor in a folder whose own name is a link, nor in a folder that is not the
-// effective user's own or that others may write (group- or world-writable without the
-// sticky bit). The replacement keeps the old file's owner, group and mode; a file whose
-// mode has no write bit is read-only for everyone. Bytes map one to one to characters
-// (Latin-1). Failures raise RuntimeError (FileNotFound, PathNotFound,
-// PathFileAccessError) with the system's reason as the detail and the failing step's
-// errno as SystemError(): ELOOP for a link, EPERM for a folder refused.
+// Sequential text files, each opened and closed within one routine; failures raise
+// RuntimeError with the system's reason as the detail and the failing step's errno.
 //
 // OutputFile is not built on QSaveFile, which in Qt 6.4 falls short of it three ways:
 // commit() drops the result of its sync, so a file not safely stored still replaces the
@@ -32,52 +19,61 @@ namespace platform {
 
 class CIntReader;
 
+// InputFile: reads lines of a regular file (or of a link to one; anything else fails to
+// open, and opening never waits), each straight into a CIntReader.
 class InputFile {
 public:
+    // Raises FileNotFound, PathNotFound (a folder on the way missing) or PathFileAccessError.
     explicit InputFile(const QString& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    QString LineInput();
-    // Hands the next line to `reader` without holding it; stops as soon as the reader
-    // has its outcome, leaving the rest of the line unread.
+    // Hands the next line (ended by CR LF, a lone CR, a lone LF or the end of the file) to
+    // `reader` without holding it, stopping once the reader has its outcome; raises
+    // InputPastEndOfFile when nothing is left. Bytes are Latin-1 characters.
     void LineInput(CIntReader& reader);
     void Close();
 
 private:
-    // The next byte, or -1 at the end of the file.
-    int NextByte();
+    // The next byte, left unread, or -1 at the end of the file.
     int PeekByte();
-    void StartLine();
 
-    QString m_path;
     int m_fd = -1;
     char m_buffer[4096];
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
 };
 
+// OutputFile: replaces the whole file; the old bytes stay exactly as they were until
+// Close() has the new ones safely stored.
 class OutputFile {
 public:
+    // Raises PathNotFound or PathFileAccessError. Never writes through a symbolic link, nor
+    // in a folder reached through one, nor in a folder that is not the effective user's own
+    // or that others may write (EPERM; ELOOP for a link). A file whose mode has no write
+    // bit is read-only for everyone, root included.
     explicit OutputFile(const QString& path);
+    // Dropped unclosed, or after a failure, it leaves the old file whole and no temporary file.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     // One numeric item that ends the line: a blank or "-", the digits, a blank, CR LF.
     void Print(qint16 number);
+    // The replacement keeps the old file's owner, group and mode; when it cannot (another
+    // user's file, a folder that takes no new file) the file is rewritten in place, the old
+    // bytes put back on a failure. Removes what a killed write left, never a live one's file.
     void Close();
 
 private:
     void Open(const QByteArray& native);
-    void Write(const QByteArray& bytes);
     void OpenInPlace(int reason);
     void CloseReplacing();
     void CloseInPlace();
     void RemoveLeftovers();
     void Discard();
-    void CloseFolder();
+    void Abandon(); // Discard(), and the folder closed
     [[noreturn]] void Fail(int error);
 
     int m_folder = -1;      // the file's folder: every step names the file relative to it
@@ -86,8 +82,5 @@ private:
     QByteArray m_pending;   // bytes for a rewrite in place, written at Close()
     int m_fd = -1;
 };
-
-// The text that Print gives a number, without the line break.
-QString PrintedNumber(qint16 number);
 
 } // namespace platform

@@ -1,13 +1,7 @@
 #pragma once
-// CommonDialog: the system Print dialog over QPrintDialog, on the program's printer
-// (Printer::System()), modal over its owner window. Flags use the print dialog's bits
-// (1 selection preselected, 2 page range preselected, 4 no selection option, 8 no
-// page-range option); a confirmed dialog writes the user's choices into the printer and
-// the chosen range back into Flags. Without page numbers (8), the dialog keeps every
-// page-range choice disabled (Qt's own, and a print server's page list and odd/even
-// set), and the printer prints every page it is given. ShowPrinter() returns when the
-// user confirms; on a cancel it raises CancelError (32755) if CancelError() is set; a
-// print server that does not answer raises PrinterError (ETIMEDOUT) before it opens.
+// CommonDialog: the system Print dialog over QPrintDialog, on Printer::System(), modal
+// over its owner window; a confirmed dialog writes the user's choices into the printer and
+// the chosen range back into Flags.
 
 #include <QObject>
 #include <QtGlobal>
@@ -22,12 +16,14 @@ namespace platform {
 class CommonDialog : public QObject {
     Q_OBJECT
 public:
+    // Without page numbers (cdlPDNoPageNums), every page-range choice stays disabled (Qt's
+    // own, and a print server's page list and odd/even set) and every page given is printed.
     enum PrinterFlag : qint32 {
         cdlPDAllPages = 0x0,
-        cdlPDSelection = 0x1,
-        cdlPDPageNums = 0x2,
-        cdlPDNoSelection = 0x4,
-        cdlPDNoPageNums = 0x8,
+        cdlPDSelection = 0x1,   // the selection preselected
+        cdlPDPageNums = 0x2,    // a page range preselected
+        cdlPDNoSelection = 0x4, // no selection option
+        cdlPDNoPageNums = 0x8,  // no page-range option
     };
 
     explicit CommonDialog(QWidget* owner);
@@ -38,6 +34,8 @@ public:
     qint32 Flags() const { return m_flags; }
     void setFlags(qint32 flags) { m_flags = flags; }
 
+    // Returns when the user confirms; on a cancel raises CancelError (32755) if CancelError()
+    // is set; a print server that does not answer raises PrinterError (ETIMEDOUT) before it opens.
     void ShowPrinter();
 
     // Stands in for the user: given the dialog as it would open (options and range set,

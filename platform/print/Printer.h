@@ -1,13 +1,7 @@
 #pragma once
-// Printer: the program's one system printer object, System(). Its QPrinter holds the
-// settings that the Print dialog edits; each document is drawn on a device of its own,
-// set up from them, so a failed document leaves nothing behind for the next. Print()
-// opens a document (one print job, as many pages as drawn) when none is open; hDC()
-// addresses it; EndDoc() finishes it and hands it to the printer. A failure raises
-// PrinterError with the reason as an errno (ENODEV: no printer; ENOSPC, EFBIG, EACCES...:
-// the file's, and the unfinished file is removed; ECONNREFUSED: the print server took no
-// job; ETIMEDOUT: it did not answer in time; EIO: the printer's, unexplained), the print
-// server's own words as the detail. No call waits more than a few seconds on the server.
+// Printer: the program's one system printer, System(): the settings the Print dialog edits,
+// and one document (one print job) at a time on a device of its own, so a failed document
+// leaves nothing behind for the next. No call waits more than a few seconds on the server.
 
 #include "platform/controls/DeviceContext.h"
 
@@ -31,6 +25,10 @@ public:
     QPrinter& Device();
 
     // Prints an empty line: opens the document if none is open, and leaves no mark.
+    // Failures here and in EndDoc() raise PrinterError with the reason as an errno (ENODEV:
+    // no printer; ENOSPC, EFBIG, EACCES...: the file's, and the unfinished file is removed;
+    // ECONNREFUSED: the print server took no job; ETIMEDOUT: it did not answer in time;
+    // EIO: the printer's, unexplained) and the print server's own words as the detail.
     void Print();
     // The open document, or a null handle when none is open.
     DeviceContext hDC();

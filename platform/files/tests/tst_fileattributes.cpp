@@ -14,14 +14,11 @@ using platform::testing::ValueOrError;
 
 namespace {
 
-void MakeFile(const QString& path, QFileDevice::Permissions permissions = {})
+void MakeFile(const QString& path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
-    file.close();
-    if (permissions)
-        QVERIFY(file.setPermissions(permissions));
 }
 
 } // namespace
@@ -41,11 +38,7 @@ void TestFileAttributes::getAttr_data()
     QTest::addColumn<int>("expected"); // attributes, or minus the error number
 
     QTest::newRow("ordinary file") << "plain" << int(platform::vbNormal);
-    QTest::newRow("read-only file") << "readonly" << int(platform::vbReadOnly);
-    QTest::newRow("hidden file") << ".hidden" << int(platform::vbHidden);
-    QTest::newRow("hidden read-only file") << ".hiddenreadonly" << int(platform::vbHidden | platform::vbReadOnly);
     QTest::newRow("folder") << "folder" << int(platform::vbDirectory);
-    QTest::newRow("hidden folder") << ".folder" << int(platform::vbDirectory | platform::vbHidden);
     QTest::newRow("folder given with a separator") << "folder/" << int(platform::vbDirectory);
     QTest::newRow("missing file") << "missing" << -53;
     QTest::newRow("missing folder on the way") << "nofolder/lang.dat" << -76;
@@ -61,11 +54,7 @@ void TestFileAttributes::getAttr()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     MakeFile(dir.filePath(QStringLiteral("plain")));
-    MakeFile(dir.filePath(QStringLiteral("readonly")), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    MakeFile(dir.filePath(QStringLiteral(".hidden")));
-    MakeFile(dir.filePath(QStringLiteral(".hiddenreadonly")), QFile::ReadOwner);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".folder")));
 
     const QString path = name.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + name;
     QCOMPARE(ValueOrError([&] { return GetAttr(path); }), expected);

@@ -1,0 +1,71 @@
+#pragma once
+// Internal to platform/files: how a failed step is raised, and the checks every source of
+// the module makes on what it stat()s.
+
+#include "platform/RuntimeError.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::files {
+
+inline QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] inline void RaiseAccessFailure(int error, const QString& detail = QString())
+{
+    throw RuntimeError(RuntimeError::PathFileAccessError, detail.isEmpty() ? Reason(error) : detail, error);
+}
+
+// PathNotFound for a missing entry or a non-folder on the way, PathFileAccessError otherwise.
+[[noreturn]] inline void RaiseFailure(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        throw RuntimeError(RuntimeError::PathNotFound, Reason(error), error);
+    RaiseAccessFailure(error);
+}
+
+// The folder part of a path: "." for a bare name, "/" at the root.
+inline QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// As RaiseFailure, but a missing file in a folder that is there is FileNotFound.
+[[noreturn]] inline void RaiseOpenFailure(const QByteArray& path, int error)
+{
+    struct stat status {};
+    if (error == ENOENT && ::stat(FolderOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
+    RaiseFailure(error);
+}
+
+// EISDIR for a folder, EINVAL for anything else that is not a regular file, 0 for one.
+inline int NotRegular(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? 0 : EINVAL;
+}
+
+// Raises what NotRegular found (or a failed stat's errno), naming `path` when it is no file at all.
+[[noreturn]] inline void RaiseNotRegular(int error, const QString& path)
+{
+    RaiseAccessFailure(error, error == EINVAL ? QStringLiteral("%1 is not a regular file").arg(path) : QString());
+}
+
+// EPERM for a folder another user could change under us: not the effective user's own, or
+// writable by group or others without the sticky bit; 0 otherwise.
+inline int ForeignOrOpen(const struct stat& folder)
+{
+    const bool openToOthers = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+    return folder.st_uid != ::geteuid() || openToOthers ? EPERM : 0;
+}
+
+} // namespace platform::files
