@@ -165,10 +165,6 @@ void Form1::CreateDescription()
     Label3->setBuddy(LblDescription);
     LblDescription->setAccessibleName(QStringLiteral("Description"));
     setTabOrder(TreeView1, LblDescription);
-    // The code and example fields draw nothing until an entry is clicked, and loading their
-    // two faces cost the first click as much as the rest of its frame: loaded here instead.
-    for (platform::Label* field : {LblMessage, LblExemple})
-        field->fontMetrics().height();
 }
 
 bool Form1::event(QEvent* event)
