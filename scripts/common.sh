@@ -66,6 +66,29 @@ quillmark_on_private_session() {
   QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
 }
 
+# quillmark_alternate <folder> <runs> <measure> <name>...: the speed scripts' alternating run.
+# `<measure> <name>` appends one line of figures to <folder>/<name>: once for each name,
+# unmeasured (it warms the caches), then <runs> rounds of every name, a different one first in
+# each round so that none always follows the same one.
+quillmark_alternate() {
+  local folder=$1 runs=$2 measure=$3 i k name
+  shift 3
+  local names=("$@")
+  for name in "${names[@]}"; do "$measure" "$name"; done
+  rm -f "$folder"/*
+  for ((i = 0; i < runs; i++)); do
+    for ((k = 0; k < ${#names[@]}; k++)); do
+      "$measure" "${names[(i + k) % ${#names[@]}]}"
+    done
+  done
+}
+
+# quillmark_quantile <file> <column> <q>: the q-quantile of one column of figures, interpolated.
+quillmark_quantile() {
+  cut -d' ' -f"$2" "$1" | sort -n \
+    | awk -v q="$3" '{ v[NR] = $1 } END { p = 1 + (NR - 1) * q; i = int(p); f = p - i; printf "%.1f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
+}
+
 # quillmark_start_busy_loops: twice as many busy loops as cores, to try a race on a busy machine;
 # quillmark_stop_busy_loops ends them (call it from the script's EXIT trap).
 quillmark_busy=()

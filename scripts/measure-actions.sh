@@ -67,20 +67,10 @@ once() {
   exit 1
 }
 
-for name in "${programs[@]}"; do once "$name"; done # warm the caches, unmeasured
-rm -f "$work"/runs/*
-for ((i = 0; i < runs; i++)); do
-  # A different program goes first in each round, so none always follows the same one.
-  for ((k = 0; k < ${#programs[@]}; k++)); do
-    once "${programs[(i + k) % ${#programs[@]}]}"
-  done
-done
+quillmark_alternate "$work/runs" "$runs" once "${programs[@]}"
 
-# quantile <name> <column> <q>: the q-quantile of one column, interpolated
-quantile() {
-  cut -d' ' -f"$2" "$work/runs/$1" | sort -n \
-    | awk -v q="$3" '{ v[NR] = $1 } END { p = 1 + (NR - 1) * q; i = int(p); f = p - i; printf "%.1f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
-}
+# quantile <name> <column> <q>
+quantile() { quillmark_quantile "$work/runs/$1" "$2" "$3"; }
 
 # paired <name> <column>: the median of each round's ratio to the yardstick, which a change in
 # the machine's load between rounds does not move

@@ -58,20 +58,10 @@ start() {
   esac
 }
 
-for name in "${programs[@]}"; do start "$name"; done # warm the caches, unmeasured
-rm -f "$work"/runs/*
-for ((i = 0; i < runs; i++)); do
-  # A different program goes first in each round, so none always follows the same one.
-  for ((k = 0; k < ${#programs[@]}; k++)); do
-    start "${programs[(i + k) % ${#programs[@]}]}"
-  done
-done
+quillmark_alternate "$work/runs" "$runs" start "${programs[@]}"
 
-# quantile <name> <column> <q>: the q-quantile of one column, interpolated
-quantile() {
-  cut -d' ' -f"$2" "$work/runs/$1" | sort -n \
-    | awk -v q="$3" '{ v[NR] = $1 } END { p = 1 + (NR - 1) * q; i = int(p); f = p - i; printf "%.1f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
-}
+# quantile <name> <column> <q>
+quantile() { quillmark_quantile "$work/runs/$1" "$2" "$3"; }
 
 echo "median of $runs starts each, from the X server's events; the first frame's quartiles in brackets"
 printf '%-34s %12s %25s %12s %8s\n' "" "first Expose" "first frame" "memory" "ratio"
