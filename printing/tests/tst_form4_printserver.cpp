@@ -52,7 +52,8 @@ private Q_SLOTS:
 private:
     // Clicks Print, lets `answer` act on the real dialog, confirms it and returns the job.
     QString printThroughTheDialog(const std::function<void(QPrintDialog&)>& answer);
-    QAbstractButton* confirmButton(QPrintDialog& dialog);
+    // Clicks the dialog's OK button; without one, rejects it and answers false.
+    static bool confirm(QPrintDialog& dialog);
 
     std::unique_ptr<PrintServer> server;
     QPointer<Form4> form;
@@ -90,12 +91,15 @@ void TestForm4PrintServer::cleanup()
     platform::Printer::System().Device().setCopyCount(1);
 }
 
-QAbstractButton* TestForm4PrintServer::confirmButton(QPrintDialog& dialog)
+bool TestForm4PrintServer::confirm(QPrintDialog& dialog)
 {
     for (auto* box : dialog.findChildren<QDialogButtonBox*>())
-        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
-            return ok;
-    return nullptr;
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok)) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return true;
+        }
+    dialog.reject();
+    return false;
 }
 
 QString TestForm4PrintServer::printThroughTheDialog(const std::function<void(QPrintDialog&)>& answer)
@@ -105,12 +109,7 @@ QString TestForm4PrintServer::printThroughTheDialog(const std::function<void(QPr
                        [&](QWidget* w) {
                            auto& dialog = *static_cast<QPrintDialog*>(w);
                            answer(dialog);
-                           if (QAbstractButton* ok = confirmButton(dialog)) {
-                               QTest::mouseClick(ok, Qt::LeftButton);
-                               confirmed = true;
-                           } else {
-                               dialog.reject();
-                           }
+                           confirmed = confirm(dialog);
                        },
                        10000);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -222,12 +221,7 @@ void TestForm4PrintServer::print_refusedJobIsToldWithTheServersWords()
                        [&](QWidget* w) {
                            if (!reject)
                                removed = server->RemoveQueue();
-                           QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
-                           confirmed = ok != nullptr;
-                           if (ok)
-                               QTest::mouseClick(ok, Qt::LeftButton);
-                           else
-                               w->close();
+                           confirmed = confirm(*static_cast<QPrintDialog*>(w));
                        });
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     if (reject)
@@ -290,12 +284,7 @@ void TestForm4PrintServer::print_serverThatDoesNotAnswerIsToldWithinSeconds()
         dialog.emplace([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
                        [&](QWidget* w) {
                            frozen = server->Freeze();
-                           QAbstractButton* ok = confirmButton(*static_cast<QPrintDialog*>(w));
-                           confirmed = ok != nullptr;
-                           if (ok)
-                               QTest::mouseClick(ok, Qt::LeftButton);
-                           else
-                               w->close();
+                           confirmed = confirm(*static_cast<QPrintDialog*>(w));
                        });
     else
         frozen = confirmed = server->Freeze();
