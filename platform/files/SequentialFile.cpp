@@ -45,6 +45,51 @@ QByteArray PrintedNumber(qint16 number)
     return (value < 0 ? "-" : " ") + QByteArray::number(value < 0 ? -value : value) + ' ';
 }
 
+// The last part of a path, or nothing when it names no file ("", ".", "..").
+QByteArray FileName(const QByteArray& native)
+{
+    const QByteArray name = native.mid(native.lastIndexOf('/') + 1);
+    return name == "." || name == ".." ? QByteArray() : name;
+}
+
+// Removes what earlier runs that were killed while writing left beside `name` in
+// `folder`: temporaries of ours that no writer holds.
+void SweepLeftovers(int folder, const QByteArray& name)
+{
+    const QByteArray prefix = name + TemporaryInfix;
+    const int listing = ::dup(folder);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray found(entry->d_name);
+        const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        if (!found.startsWith(prefix) || found.size() != prefix.size() + TemporarySuffixLength
+            || !std::all_of(found.cbegin() + prefix.size(), found.cend(), alphanumeric))
+            continue;
+        // Only one no writer holds: a live one is locked until its rename. The name is
+        // looked at again once the lock is held, since another file may have taken it
+        // since the open, and that one is not ours to remove.
+        constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(folder, found.constData(), O_RDONLY | Flags);
+        if (fd < 0)
+            fd = ::openat(folder, found.constData(), O_WRONLY | Flags);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, found.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(folder, found.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 InputFile::InputFile(const QString& path)
@@ -125,8 +170,8 @@ void OutputFile::Open(const QByteArray& native)
 {
     if (native.isEmpty() || native.contains('\0'))
         RaiseAccessFailure(EINVAL);
-    m_name = native.mid(native.lastIndexOf('/') + 1);
-    if (m_name.isEmpty() || m_name == "." || m_name == "..")
+    m_name = FileName(native);
+    if (m_name.isEmpty())
         RaiseAccessFailure(EISDIR);
 
     // Every later step names the file relative to this one folder, which is never
@@ -278,7 +323,7 @@ void OutputFile::Close()
         CloseInPlace();
     else
         CloseReplacing();
-    RemoveLeftovers();
+    SweepLeftovers(m_folder, m_name);
     Abandon();
 }
 
@@ -297,39 +342,20 @@ void OutputFile::CloseReplacing()
     ::fsync(m_folder);
 }
 
-// Removes what an earlier run that was killed while writing left beside the file.
-void OutputFile::RemoveLeftovers()
+void OutputFile::RemoveLeftovers(const QString& path)
 {
-    const QByteArray prefix = m_name + TemporaryInfix;
-    const int listing = ::dup(m_folder);
-    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray name = FileName(native);
+    if (name.isEmpty() || native.contains('\0'))
         return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength
-            || !std::all_of(name.cbegin() + prefix.size(), name.cend(), alphanumeric))
-            continue;
-        // Only one no writer holds: a live one is locked until its rename.
-        constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        int fd = ::openat(m_folder, name.constData(), O_RDONLY | Flags);
-        if (fd < 0)
-            fd = ::openat(m_folder, name.constData(), O_WRONLY | Flags);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(m_folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            ::unlinkat(m_folder, name.constData(), 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
+    // Only in a folder a write would take: the same checks, with nothing raised.
+    const int folder = ::open(FolderOf(native).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat status {};
+    if (::fstat(folder, &status) == 0 && ForeignOrOpen(status) == 0)
+        SweepLeftovers(folder, name);
+    ::close(folder);
 }
 
 void OutputFile::CloseInPlace()

@@ -66,12 +66,17 @@ public:
     // bytes put back on a failure. Removes what a killed write left, never a live one's file.
     void Close();
 
+    // What Close() does after a write, alone: removes the temporaries that killed writes
+    // left beside `path`, never a live one's, a link or a folder. Does nothing in a folder
+    // a write would refuse (reached through a link, not the effective user's own, or open
+    // to others), and nothing when the folder cannot be read; it raises nothing.
+    static void RemoveLeftovers(const QString& path);
+
 private:
     void Open(const QByteArray& native);
     void OpenInPlace(int reason);
     void CloseReplacing();
     void CloseInPlace();
-    void RemoveLeftovers();
     void Discard();
     void Abandon(); // Discard(), and the folder closed
     [[noreturn]] void Fail(int error);

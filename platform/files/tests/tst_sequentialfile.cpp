@@ -113,6 +113,8 @@ private Q_SLOTS:
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
     void output_twoInstances_theSweepSparesALiveWrite();
     void output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain();
+    void removeLeftovers_onlyInAFolderAWriteWouldTake_data();
+    void removeLeftovers_onlyInAFolderAWriteWouldTake();
     void output_neverThroughALinkNorIntoAnOpenFolder_data();
     void output_neverThroughALinkNorIntoAnOpenFolder();
 };
@@ -702,6 +704,45 @@ void TestSequentialFile::output_twoInstances_sweptBeforeItsLockTheWriteTriesAgai
     QCOMPARE(failure, qMakePair(0, 0));
     QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::removeLeftovers_onlyInAFolderAWriteWouldTake_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the user's own folder") << "own" << true;
+    QTest::newRow("open folder with the sticky bit (1777)") << "1777" << true;
+    QTest::newRow("folder open to all (0777)") << "0777" << false;
+    QTest::newRow("group-writable folder (0770)") << "0770" << false;
+    QTest::newRow("another user's folder") << "foreign" << false;
+    QTest::newRow("folder reached through a link") << "link" << false;
+}
+
+void TestSequentialFile::removeLeftovers_onlyInAFolderAWriteWouldTake()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, removed);
+    if (folder == QLatin1String("foreign") && !platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("program")));
+    const QString program = top.filePath(QStringLiteral("program"));
+    QVERIFY(Put(program + QStringLiteral("/lang.dat"), " 1 \r\n"));
+    QVERIFY(Put(program + QStringLiteral("/lang.dat.write-Ab3xYz"), " 2"));
+    const QByteArray native = QFile::encodeName(program);
+    QString path = program + QStringLiteral("/lang.dat");
+    if (folder == QLatin1String("link")) {
+        QVERIFY(QFile::link(program, top.filePath(QStringLiteral("via"))));
+        path = top.filePath(QStringLiteral("via/lang.dat"));
+    } else if (folder == QLatin1String("foreign")) {
+        QCOMPARE(::chown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
+    } else if (folder != QLatin1String("own")) {
+        QCOMPARE(::chmod(native.constData(), mode_t(folder.toUInt(nullptr, 8))), 0);
+    }
+
+    OutputFile::RemoveLeftovers(path);
+    QCOMPARE(Entries(program), removed ? QStringList{"lang.dat"} : (QStringList{"lang.dat", "lang.dat.write-Ab3xYz"}));
+    QCOMPARE(Bytes(program + QStringLiteral("/lang.dat")), QByteArray(" 1 \r\n"));
 }
 
 void TestSequentialFile::output_neverThroughALinkNorIntoAnOpenFolder_data()
