@@ -113,6 +113,8 @@ private Q_SLOTS:
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
     void output_twoInstances_theSweepSparesALiveWrite();
     void output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain();
+    void output_linkPutInPlaceBeforeTheRewriteInPlace_data();
+    void output_linkPutInPlaceBeforeTheRewriteInPlace();
     void removeLeftovers_onlyInAFolderAWriteWouldTake_data();
     void removeLeftovers_onlyInAFolderAWriteWouldTake();
     void output_neverThroughALinkNorIntoAnOpenFolder_data();
@@ -704,6 +706,93 @@ void TestSequentialFile::output_twoInstances_sweptBeforeItsLockTheWriteTriesAgai
     QCOMPARE(failure, qMakePair(0, 0));
     QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_linkPutInPlaceBeforeTheRewriteInPlace_data()
+{
+    // The two ways a write ends up rewriting the file in place.
+    QTest::addColumn<bool>("foreignFile"); // another user's file, rewritten by nobody; else a folder that takes no new file
+    QTest::newRow("folder that takes no new file") << false;
+    QTest::newRow("another user's file") << true;
+}
+
+void TestSequentialFile::output_linkPutInPlaceBeforeTheRewriteInPlace()
+{
+    // The file is checked, then opened to be rewritten; a link put in its place between the
+    // two must not be written through.
+    QFETCH(bool, foreignFile);
+    using platform::testing::NobodyId;
+    using platform::testing::ScopedHook;
+    if (foreignFile && !platform::testing::Privileged())
+        QSKIP("only root can give a file to another user");
+    if (!foreignFile && platform::testing::RanAgainUnprivileged())
+        return;
+    QTemporaryDir top;
+    QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString folder = top.filePath(QStringLiteral("program"));
+    const QString path = folder + QStringLiteral("/lang.dat");
+    const QString target = top.filePath(QStringLiteral("real.dat"));
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("program")));
+    QVERIFY(Put(path, " 1 \r\n"));
+    QVERIFY(Put(target, "the link's target"));
+    const auto prepare = [&] {
+        if (!foreignFile)
+            return ::chmod(QFile::encodeName(path).constData(), 0600) == 0 && ::chmod(nativeFolder.constData(), 0500) == 0;
+        // nobody writes in a folder of its own a file of uid 4242's that all may write.
+        return ::chown(nativeFolder.constData(), NobodyId, NobodyId) == 0
+            && ::chown(QFile::encodeName(target).constData(), NobodyId, NobodyId) == 0
+            && ::chown(QFile::encodeName(path).constData(), platform::testing::SomeoneId, platform::testing::SomeoneId) == 0
+            && ::chmod(QFile::encodeName(path).constData(), 0666) == 0;
+    };
+    QVERIFY(prepare());
+    const auto write = [&]() -> QPair<int, int> {
+        if (!foreignFile)
+            return FailureOf([&] { Write(path, 2); });
+        QString why;
+        const platform::testing::ChildError child = platform::testing::FailureAs(NobodyId, [&] { Write(path, 2); }, &why);
+        if (child.number < 0)
+            qWarning("%s", qPrintable(why));
+        return {child.number, child.systemError};
+    };
+    // Puts the link in place, through the folder opened for the moment when it takes no new file.
+    const auto swap = [&] {
+        const QByteArray link = nativeFolder + "/swap";
+        const bool opened = foreignFile || ::chmod(nativeFolder.constData(), 0700) == 0;
+        const bool swapped = opened && ::symlink(QFile::encodeName(target).constData(), link.constData()) == 0
+            && ::rename(link.constData(), QFile::encodeName(path).constData()) == 0;
+        return (foreignFile || ::chmod(nativeFolder.constData(), 0500) == 0) && swapped;
+    };
+
+    int swaps = 0;
+    QPair<int, int> failure;
+    {
+        ScopedHook<int(int, const char*, int)> open(
+            platform::testing::BeforeOpenAt, [&](int, const char* name, int flags) {
+                if (qstrcmp(name, "lang.dat") != 0 || (flags & O_CREAT) != 0)
+                    return 0;
+                ++swaps;
+                return swaps == 1 && !swap() ? ENOTSUP : 0;
+            });
+        failure = write();
+    }
+    // As nobody, the hook ran in the child: the link tells that it did.
+    QVERIFY(QFileInfo(path).isSymLink());
+    QVERIFY(foreignFile || swaps > 0);
+    QCOMPARE(failure, qMakePair(75, ELOOP));
+    QCOMPARE(Bytes(target), QByteArray("the link's target"));
+    QCOMPARE(Entries(folder), QStringList{"lang.dat"});
+
+    // Once the file is a file again, the next write goes through.
+    QCOMPARE(::chmod(nativeFolder.constData(), 0700), 0);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(Put(path, " 1 \r\n"));
+    QVERIFY(prepare());
+    QCOMPARE(write(), qMakePair(0, 0));
+    QCOMPARE(::chmod(nativeFolder.constData(), 0700), 0);
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Bytes(target), QByteArray("the link's target"));
+    QCOMPARE(Entries(folder), QStringList{"lang.dat"});
 }
 
 void TestSequentialFile::removeLeftovers_onlyInAFolderAWriteWouldTake_data()
