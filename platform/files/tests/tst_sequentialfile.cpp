@@ -113,6 +113,7 @@ private Q_SLOTS:
     void output_killedWhileWriting_wholeFileAndLeftoversGoNextTime();
     void output_twoInstances_theSweepSparesALiveWrite();
     void output_twoInstances_sweptBeforeItsLockTheWriteTriesAgain();
+    void output_twoInstances_theSweepSparesAFileRenamedOverTheLeftover();
     void output_linkPutInPlaceBeforeTheRewriteInPlace_data();
     void output_linkPutInPlaceBeforeTheRewriteInPlace();
     void removeLeftovers_onlyInAFolderAWriteWouldTake_data();
@@ -706,6 +707,41 @@ void TestSequentialFile::output_twoInstances_sweptBeforeItsLockTheWriteTriesAgai
     QCOMPARE(failure, qMakePair(0, 0));
     QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"lang.dat"});
+}
+
+void TestSequentialFile::output_twoInstances_theSweepSparesAFileRenamedOverTheLeftover()
+{
+    // Between the sweep's open of a leftover and its unlink, another instance renames its
+    // own locked file over the leftover's name: the name now holds a file the sweep never
+    // checked, and that one must stay.
+    using platform::testing::ScopedHook;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    const QString leftover = dir.filePath(QStringLiteral("lang.dat.write-Ab3xYz"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QVERIFY(Put(path, " 1 \r\n"));
+    QVERIFY(Put(leftover, " 2"));
+    QVERIFY(Put(other, "the other instance's"));
+    // Held through a descriptor of its own, as the other instance holds its file.
+    const int held = ::open(QFile::encodeName(other).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    bool renamed = false;
+    QPair<int, int> failure;
+    {
+        ScopedHook<int(int, int)> lock(platform::testing::BeforeLock, [&](int, int operation) {
+            if (!renamed && operation == (LOCK_EX | LOCK_NB))
+                renamed = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(leftover).constData()) == 0;
+            return 0;
+        });
+        failure = FailureOf([&] { Write(path, 2); });
+    }
+    ::close(held);
+    QVERIFY(renamed);
+    QCOMPARE(failure, qMakePair(0, 0));
+    QCOMPARE(Bytes(path), QByteArray(" 2 \r\n"));
+    QCOMPARE(Bytes(leftover), QByteArray("the other instance's"));
+    QCOMPARE(Entries(dir.path()), (QStringList{"lang.dat", "lang.dat.write-Ab3xYz"}));
 }
 
 void TestSequentialFile::output_linkPutInPlaceBeforeTheRewriteInPlace_data()
