@@ -44,8 +44,20 @@ QString CheminFichierLangue()
 qint16 LireLangue()
 {
     const QString path = CheminFichierLangue();
-    if (!FichierExiste(path))
+    if (!FichierExiste(path)) {
         EcrireLangue(path, 0);
+    } else {
+        // A write killed earlier leaves its temporary beside the file until the next write,
+        // which may be many starts away: one that only reads removes it too, and only where
+        // a write would go (for an installed program, the settings folder checked again).
+        try {
+            if (Installed())
+                platform::App::CreateUserFolder(QFileInfo(path).path());
+            platform::OutputFile::RemoveLeftovers(path);
+        } catch (const platform::RuntimeError&) {
+            // The file is read all the same; the next write sweeps.
+        }
+    }
 
     platform::InputFile file(path);
     // The line goes straight into the conversion: a file of any size costs no more

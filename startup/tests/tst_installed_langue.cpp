@@ -245,6 +245,8 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
         row("lang.dat a dangling link", link);
         row("the settings folder a link", link);
         row("~/.config open to all (0777)", denied);
+        // A start that only reads sweeps nothing where a write would not go.
+        row("~/.config open to all (0777) above a killed write's temporary", denied);
         row("another user's settings folder", denied);
         // Only root has a home of its own in the password database here: nobody's is /nonexistent.
         if (uid == 0)
@@ -302,6 +304,12 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
         QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/elsewhere")), m_dir->filePath(settings)));
     } else if (tree == QLatin1String("~/.config open to all (0777)")) {
         QVERIFY(QDir(m_dir->filePath(settings)).removeRecursively());
+        QVERIFY(own(QStringLiteral("home/.config"), writer, 0777));
+    } else if (tree == QLatin1String("~/.config open to all (0777) above a killed write's temporary")) {
+        for (const char* name : {"/lang.dat", "/lang.dat.write-Ab3xYz"}) {
+            QVERIFY(Put(m_dir->filePath(settings + QLatin1String(name)), " 1 \r\n"));
+            QVERIFY(own(settings + QLatin1String(name), writer, 0));
+        }
         QVERIFY(own(QStringLiteral("home/.config"), writer, 0777));
     } else if (tree == QLatin1String("another user's settings folder")) {
         QVERIFY(own(settings, other, 0755));

@@ -12,7 +12,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Module1;
 using platform::App;
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void lireLangue();
     void lireLangue_directoryNamedLangDat();
     void lireLangue_pipeNamedLangDatIsUnreadable();
+    void lireLangue_removesWhatAKilledWriteLeft_data();
+    void lireLangue_removesWhatAKilledWriteLeft();
     void withoutDiskSpace_failsAndKeepsTheOldFile_data();
     void withoutDiskSpace_failsAndKeepsTheOldFile();
     void lireLangue_deniedByPermissions_data();
@@ -147,6 +152,55 @@ void TestPreferenceFile::lireLangue_pipeNamedLangDatIsUnreadable()
     QFileInfo after(langDat());
     QVERIFY(!after.isFile() && after.exists());
     QCOMPARE(Entries(m_dir->path()), QStringList{"lang.dat"});
+}
+
+void TestPreferenceFile::lireLangue_removesWhatAKilledWriteLeft_data()
+{
+    QTest::addColumn<QString>("beside"); // what bears a temporary's name beside lang.dat
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed write's temporary") << "file" << 0700 << true;
+    QTest::newRow("a live write's temporary, locked") << "locked" << 0700 << false;
+    QTest::newRow("a link of that name") << "link" << 0700 << false;
+    QTest::newRow("a folder of that name") << "folder" << 0700 << false;
+    QTest::newRow("a temporary in a folder open to all") << "file" << 0777 << false;
+}
+
+void TestPreferenceFile::lireLangue_removesWhatAKilledWriteLeft()
+{
+    QFETCH(QString, beside);
+    QFETCH(int, folderMode);
+    QFETCH(bool, removed);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("real.dat"));
+    const QString name = QStringLiteral("lang.dat.write-Ab3xYz");
+    const QString temporary = m_dir->filePath(name);
+    QVERIFY(Put(langDat(), " 2 \r\n"));
+    QVERIFY(Put(target, " 1"));
+    int held = -1;
+    if (beside == QLatin1String("link")) {
+        QVERIFY(QFile::link(target, temporary));
+    } else if (beside == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    } else {
+        QVERIFY(Put(temporary, " 1"));
+        if (beside == QLatin1String("locked")) {
+            // Held through a descriptor of its own, as a live writer holds its temporary.
+            held = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        }
+    }
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), mode_t(folderMode)), 0);
+
+    const int value = ValueOrError(LireLangue);
+    if (held >= 0)
+        ::close(held);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0700), 0);
+    QCOMPARE(value, 2);
+    QCOMPARE(Bytes(langDat()), QByteArray(" 2 \r\n"));
+    QCOMPARE(Entries(m_dir->path()), removed ? QStringList{"lang.dat"} : (QStringList{"lang.dat", name}));
+    QCOMPARE(Bytes(target), QByteArray(" 1"));
 }
 
 void TestPreferenceFile::withoutDiskSpace_failsAndKeepsTheOldFile_data()
