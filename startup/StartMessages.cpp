@@ -30,6 +30,10 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
                               "is not installed.");
     case DisplayProblem::WaylandUnreachable:
         return QStringLiteral("Quillmark cannot reach the Wayland display \"%1\".").arg(name);
+    case DisplayProblem::WaylandSilent:
+        return QStringLiteral("Quillmark cannot use the Wayland display \"%1\": it did not answer within %2 seconds.")
+            .arg(name)
+            .arg(platform::kDisplayAnswerSeconds);
     case DisplayProblem::NoPlatformPlugin:
         return QStringLiteral("Quillmark cannot run on the platform \"%1\" that QT_QPA_PLATFORM names: no Qt "
                               "plugin provides it.")

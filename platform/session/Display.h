@@ -19,10 +19,11 @@ enum class DisplayProblem {
     WaylandWithoutPlugin,      // Name: the Wayland display that answers, with Qt's Wayland plugin missing
     NamedWaylandWithoutPlugin, // QT_QPA_PLATFORM asks for Wayland, and Qt's Wayland plugin is missing
     WaylandUnreachable,        // Name: the Wayland display QT_QPA_PLATFORM asks for, which does not answer
+    WaylandSilent,             // Name: the Wayland display that took no connection or did not answer in time
     NoPlatformPlugin,          // Name: the platform QT_QPA_PLATFORM names, which no installed plugin provides
 };
 
-// How long an X server is given to answer.
+// How long an X server, or a Wayland compositor, is given to answer.
 inline constexpr int kDisplayAnswerSeconds = 5;
 
 struct DisplayChoice {

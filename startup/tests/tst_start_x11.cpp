@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void initTestCase();
     void start_environment_data();
     void start_environment();
+    void start_wayland_data();
+    void start_wayland();
     void start_waylandWithoutPlugin();
     void start_closedStandardDescriptors();
     void start_sessionBus_data();
@@ -256,6 +259,71 @@ void TestStartX11::start_environment()
     else
         QVERIFY2(run.size.width() < m_normal.width() && run.size.height() < m_normal.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(run.size.width()).arg(run.size.height())));
+}
+
+void TestStartX11::start_wayland_data()
+{
+    QTest::addColumn<QString>("compositor"); // "silent", "full" (a backlog no connection gets through), "weston"
+    QTest::newRow("a socket that accepts and never answers") << QStringLiteral("silent");
+    QTest::newRow("a socket whose backlog is full") << QStringLiteral("full");
+    QTest::newRow("a compositor that answers") << QStringLiteral("weston");
+}
+
+// A Wayland session alone: a compositor that hangs is given up on within the bound, in one
+// line that names it, and one that answers still gets the program.
+void TestStartX11::start_wayland()
+{
+    QFETCH(QString, compositor);
+    const QString name = QStringLiteral("wayland-quillmark");
+    QProcessEnvironment environment = Environment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), name);
+    std::unique_ptr<platform::testing::SilentSocket> silent;
+    std::unique_ptr<platform::testing::Weston> weston;
+    if (compositor == QLatin1String("weston")) {
+        weston = std::make_unique<platform::testing::Weston>();
+        QVERIFY2(weston->Problem().isEmpty(), qPrintable(weston->Problem()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston->Environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(platform::testing::Weston::Socket));
+    } else {
+        silent = std::make_unique<platform::testing::SilentSocket>(
+            m_work.filePath(QStringLiteral("runtime/") + name),
+            compositor == QLatin1String("full") ? platform::testing::SilentSocket::Full
+                                                : platform::testing::SilentSocket::Accepting);
+        QVERIFY(silent->IsReady());
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(m_program);
+    QVERIFY(program.waitForStarted());
+    const int bound = (platform::kDisplayAnswerSeconds + 1) * 1000;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < bound)
+        QTest::qWait(20); // the event loop runs: the silent socket accepts
+    const qint64 elapsed = clock.elapsed();
+    const bool running = program.state() != QProcess::NotRunning;
+    if (running) {
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    if (weston) {
+        QVERIFY2(running, qPrintable(QStringLiteral("ended after %1 ms: %2").arg(elapsed).arg(err)));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        return;
+    }
+    QVERIFY2(!running, qPrintable(QStringLiteral("still running after %1 ms").arg(elapsed)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(err.startsWith(QLatin1String("Quillmark ")) && err.count(QLatin1Char('\n')) == 1
+                 && err.contains(QLatin1Char('"') + name + QLatin1Char('"')) && err.contains(QLatin1String("did not answer")),
+             qPrintable(err));
 }
 
 // A Wayland session alone (a headless Weston), with Qt's platform plugins hidden as if
