@@ -16,9 +16,8 @@ int main(int argc, char* argv[])
     platform::OpenStandardDescriptors();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
-    const QByteArray scale = platform::DropUnusableScaleFactor();
-    if (!scale.isNull())
-        std::fprintf(stderr, "%s\n", qPrintable(IgnoredScaleFactorLine(scale)));
+    for (const platform::SetAside& dropped : platform::DropUnusableToolkitSizes())
+        std::fprintf(stderr, "%s\n", qPrintable(IgnoredValueLine(dropped)));
     platform::RefuseSessionBusAutolaunch();
     // Picks X or Wayland before Qt starts, so Qt has nothing to warn about.
     platform::DisplayChoice display = platform::PrepareDisplay();

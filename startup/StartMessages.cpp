@@ -1,7 +1,5 @@
 #include "startup/StartMessages.h"
 
-#include "platform/session/StartEnvironment.h"
-
 using platform::DisplayProblem;
 
 QString DisplayProblemLine(const platform::DisplayChoice& choice)
@@ -42,10 +40,22 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
     return QString();
 }
 
-QString IgnoredScaleFactorLine(const QByteArray& value)
+QString IgnoredValueLine(const platform::SetAside& dropped)
 {
-    return QStringLiteral("Quillmark ignores QT_SCALE_FACTOR=\"%1\": the scale must be a number from %2 to %3.")
-        .arg(QString::fromLocal8Bit(value))
-        .arg(platform::kSmallestScaleFactor)
-        .arg(platform::kLargestScaleFactor);
+    const char* rule = "";
+    switch (dropped.Variable->Form) {
+    case platform::ToolkitSize::Number:
+        rule = "the scale must be a number";
+        break;
+    case platform::ToolkitSize::NumberList:
+        rule = "each scale must be a number";
+        break;
+    case platform::ToolkitSize::WholeNumber:
+        rule = "the resolution must be a whole number";
+        break;
+    }
+    // In one pass, so that a value holding "%4" stays as typed.
+    return QStringLiteral("Quillmark ignores %1=\"%2\": %3 from %4 to %5.")
+        .arg(QLatin1String(dropped.Variable->Name), QString::fromLocal8Bit(dropped.Value), QLatin1String(rule),
+             QString::number(dropped.Variable->Smallest), QString::number(dropped.Variable->Largest));
 }

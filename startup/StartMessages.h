@@ -3,10 +3,11 @@
 // on the display it was given, and what of its environment it set aside.
 
 #include "platform/session/Display.h"
+#include "platform/session/StartEnvironment.h"
 
 #include <QByteArray>
 #include <QString>
 
 QString DisplayProblemLine(const platform::DisplayChoice& choice);
 
-QString IgnoredScaleFactorLine(const QByteArray& value);
+QString IgnoredValueLine(const platform::SetAside& dropped);

@@ -204,6 +204,30 @@ void TestStartX11::start_environment_data()
     QTest::newRow("QT_SCALE_FACTOR=0.25") << QStringList{"QT_SCALE_FACTOR=0.25"} << QStringLiteral("smaller")
                                           << QStringList();
     QTest::newRow("QT_SCALE_FACTOR empty") << QStringList{"QT_SCALE_FACTOR="} << normal << QStringList();
+    // The other variables that size what Qt draws, judged as QT_SCALE_FACTOR is.
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* window; // empty: set aside
+    } sizes[] = {
+        {"QT_SCREEN_SCALE_FACTORS", "100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "abc", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "1.5;100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "screen=100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "1.5", "larger"},
+        {"QT_SCREEN_SCALE_FACTORS", "screen=1.5;", "larger"},
+        {"QT_FONT_DPI", "100000", nullptr},
+        {"QT_FONT_DPI", "abc", nullptr},
+        {"QT_FONT_DPI", "120", "larger"},
+    };
+    for (const auto& size : sizes) {
+        const QString variable = QLatin1String(size.variable) + QLatin1Char('=') + QLatin1String(size.value);
+        QTest::newRow(qPrintable(variable))
+            << QStringList{variable} << (size.window ? QLatin1String(size.window) : normal)
+            << (size.window ? QStringList()
+                            : QStringList{QStringLiteral("ignores ") + QLatin1String(size.variable),
+                                          QStringLiteral("\"%1\"").arg(QLatin1String(size.value))});
+    }
 
     const QString screen = qEnvironmentVariable("DISPLAY") + QStringLiteral(".7");
     QTest::newRow("DISPLAY of a screen the server lacks")
