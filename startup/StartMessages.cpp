@@ -59,3 +59,9 @@ QString IgnoredValueLine(const platform::SetAside& dropped)
         .arg(QLatin1String(dropped.Variable->Name), QString::fromLocal8Bit(dropped.Value), QLatin1String(rule),
              QString::number(dropped.Variable->Smallest), QString::number(dropped.Variable->Largest));
 }
+
+QString ToolkitStoppedLine(const QByteArray& platform, const QString& message)
+{
+    return QStringLiteral("Quillmark cannot start on the platform \"%1\": Qt stopped with \"%2\".")
+        .arg(QString::fromLocal8Bit(platform), message.section(QLatin1Char('\n'), 0, 0).trimmed());
+}

@@ -292,14 +292,6 @@ DisplayChoice ChooseDisplay()
     return Refused(x, display);
 }
 
-DisplayChoice PrepareDisplay()
-{
-    DisplayChoice choice = ChooseDisplay();
-    if (choice.Problem == DisplayProblem::None && !choice.Platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", choice.Platform);
-    return choice;
-}
-
 void SetPlatformPluginFoldersForTesting(const QStringList& folders)
 {
     g_pluginFoldersForTesting = folders;

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void start_wayland_data();
     void start_wayland();
     void start_waylandWithoutPlugin();
+    void start_toolkitWarning();
     void start_closedStandardDescriptors();
     void start_sessionBus_data();
     void start_sessionBus();
@@ -236,6 +237,11 @@ void TestStartX11::start_environment_data()
         << QStringList{"DISPLAY=<silent>"} << QString() << QStringList{"\"<silent>\"", "did not answer"};
     QTest::newRow("QT_QPA_PLATFORM of no plugin")
         << QStringList{"QT_QPA_PLATFORM=garbage"} << QString() << QStringList{"\"garbage\"", "QT_QPA_PLATFORM"};
+    // Installed plugins that cannot start here: Qt's fatal message, in one line of the program's.
+    for (const char* platform : {"eglfs", "linuxfb"})
+        QTest::newRow(qPrintable(QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(platform)))
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(platform)} << QString()
+            << QStringList{QStringLiteral("\"%1\"").arg(QLatin1String(platform)), QStringLiteral("Qt stopped")};
     QTest::newRow("QT_QPA_PLATFORM of no plugin, then X")
         << QStringList{"QT_QPA_PLATFORM=garbage;xcb"} << normal << QStringList();
 }
@@ -375,6 +381,22 @@ void TestStartX11::start_waylandWithoutPlugin()
                  && run.err.contains(QLatin1String("Wayland plugin")) && run.err.contains(QLatin1String("qt6-wayland"))
                  && run.err.contains(QLatin1String(platform::testing::Weston::Socket)),
              qPrintable(run.err));
+}
+
+// What Qt warns of while it starts is held until the start is through, then shown as Qt
+// words it: a runtime folder that others may read.
+void TestStartX11::start_toolkitWarning()
+{
+    const QString loose = m_work.filePath(QStringLiteral("loose-runtime"));
+    QVERIFY(QDir().mkpath(loose));
+    QVERIFY(QFile::setPermissions(loose, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), loose);
+    const Run run = Start(environment);
+    QVERIFY2(run.shown, qPrintable(run.err));
+    QCOMPARE(run.err, QStringLiteral("QStandardPaths: wrong permissions on runtime directory %1, 0755 instead of 0700\n")
+                          .arg(loose));
 }
 
 // Started with descriptors 0, 1 and 2 closed, the program opens them onto /dev/null
