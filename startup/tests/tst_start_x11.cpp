@@ -6,6 +6,7 @@
 #include "platform/testing/HiddenFolder.h"
 #include "platform/testing/SilentDisplay.h"
 #include "platform/testing/Weston.h"
+#include "platform/testing/XKeys.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void start_wayland();
     void start_waylandWithoutPlugin();
     void start_toolkitWarning();
+    void start_mailProgramEnvironment_data();
+    void start_mailProgramEnvironment();
     void start_closedStandardDescriptors();
     void start_sessionBus_data();
     void start_sessionBus();
@@ -397,6 +400,54 @@ void TestStartX11::start_toolkitWarning()
     QVERIFY2(run.shown, qPrintable(run.err));
     QCOMPARE(run.err, QStringLiteral("QStandardPaths: wrong permissions on runtime directory %1, 0755 instead of 0700\n")
                           .arg(loose));
+}
+
+void TestStartX11::start_mailProgramEnvironment_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM as the user gave it; empty: unset
+    QTest::newRow("the user set none") << QString();
+    QTest::newRow("the user set one") << QStringLiteral("garbage;xcb");
+}
+
+// The program the mail link starts (xdg-open, a stand-in here that records its environment)
+// gets the user's QT_QPA_PLATFORM, or none: not the platform the display check chose.
+void TestStartX11::start_mailProgramEnvironment()
+{
+    QFETCH(QString, platform);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString recorded = bin.filePath(QStringLiteral("environment"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nenv > \"$0.tmp\" && mv \"$0.tmp\" " + QFile::encodeName(recorded) + "\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(opener.permissions() | QFile::ExeOwner));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QString keys;
+    const Run run = Start(environment, {}, [&](qint64) {
+        // No window manager gives the main window the focus: the test does.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), kMainWindow,
+                                                      QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+        // The French About box (Alt+A), then its link, reached by Tab after OK.
+        keys = platform::testing::PressXKeys({QStringLiteral("alt+a")});
+        QTest::qWait(500);
+        if (keys.isEmpty())
+            keys = platform::testing::PressXKeys({QStringLiteral("Tab"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recorded), 10000);
+    });
+    QVERIFY2(run.shown, qPrintable(run.err));
+    QVERIFY2(keys.isEmpty(), qPrintable(keys));
+    QFile file(recorded);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the mail program was not started");
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QStringList found;
+    for (const QByteArray& line : lines)
+        if (line.startsWith("QT_QPA_PLATFORM="))
+            found << QString::fromLocal8Bit(line.mid(int(qstrlen("QT_QPA_PLATFORM="))));
+    QCOMPARE(found, platform.isEmpty() ? QStringList() : QStringList{platform});
 }
 
 // Started with descriptors 0, 1 and 2 closed, the program opens them onto /dev/null
