@@ -1,5 +1,7 @@
 #include "startup/CommandLine.h"
 
+#include "platform/session/StartEnvironment.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -7,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 // The words are English whatever the user's language: that is chosen (or read from
 // lang.dat) only once the display is up, after the command line has been answered.
@@ -24,8 +28,10 @@ int Refuse(const QString& what)
 int Answer(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    if (std::fputs(bytes.constData(), stdout) < 0 || std::fflush(stdout) != 0) {
-        const int error = errno;
+    // A standard output closed at entry now holds /dev/null, where any write succeeds.
+    const bool closed = platform::WasClosedAtStart(STDOUT_FILENO);
+    if (closed || std::fputs(bytes.constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+        const int error = closed ? EBADF : errno;
         std::fprintf(stderr, "%s: cannot write to standard output: %s\n", Program, std::strerror(error));
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "startup/StartMessages.h"
 
-#include "platform/session/StartEnvironment.h"
-
 using platform::DisplayProblem;
 
 QString DisplayProblemLine(const platform::DisplayChoice& choice)
@@ -30,6 +28,10 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
                               "is not installed.");
     case DisplayProblem::WaylandUnreachable:
         return QStringLiteral("Quillmark cannot reach the Wayland display \"%1\".").arg(name);
+    case DisplayProblem::WaylandSilent:
+        return QStringLiteral("Quillmark cannot use the Wayland display \"%1\": it did not answer within %2 seconds.")
+            .arg(name)
+            .arg(platform::kDisplayAnswerSeconds);
     case DisplayProblem::NoPlatformPlugin:
         return QStringLiteral("Quillmark cannot run on the platform \"%1\" that QT_QPA_PLATFORM names: no Qt "
                               "plugin provides it.")
@@ -38,10 +40,28 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
     return QString();
 }
 
-QString IgnoredScaleFactorLine(const QByteArray& value)
+QString IgnoredValueLine(const platform::SetAside& dropped)
 {
-    return QStringLiteral("Quillmark ignores QT_SCALE_FACTOR=\"%1\": the scale must be a number from %2 to %3.")
-        .arg(QString::fromLocal8Bit(value))
-        .arg(platform::kSmallestScaleFactor)
-        .arg(platform::kLargestScaleFactor);
+    const char* rule = "";
+    switch (dropped.Variable->Form) {
+    case platform::ToolkitSize::Number:
+        rule = "the scale must be a number";
+        break;
+    case platform::ToolkitSize::NumberList:
+        rule = "each scale must be a number";
+        break;
+    case platform::ToolkitSize::WholeNumber:
+        rule = "the resolution must be a whole number";
+        break;
+    }
+    // In one pass, so that a value holding "%4" stays as typed.
+    return QStringLiteral("Quillmark ignores %1=\"%2\": %3 from %4 to %5.")
+        .arg(QLatin1String(dropped.Variable->Name), QString::fromLocal8Bit(dropped.Value), QLatin1String(rule),
+             QString::number(dropped.Variable->Smallest), QString::number(dropped.Variable->Largest));
+}
+
+QString ToolkitStoppedLine(const QByteArray& platform, const QString& message)
+{
+    return QStringLiteral("Quillmark cannot start on the platform \"%1\": Qt stopped with \"%2\".")
+        .arg(QString::fromLocal8Bit(platform), message.section(QLatin1Char('\n'), 0, 0).trimmed());
 }

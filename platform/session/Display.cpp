@@ -1,6 +1,7 @@
 #include "platform/session/Display.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,16 +11,19 @@
 #include <QPluginLoader>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -72,28 +76,88 @@ XProbe ProbeX(const QByteArray& display)
     return {DisplayProblem::None, connection};
 }
 
-// A Wayland display counts only when its socket answers: a variable left over from
-// another session names a socket that is gone.
-bool CanConnectToWayland(const QByteArray& name)
+// A Wayland display counts only when its compositor answers: a variable left over from
+// another session names a socket that is gone, and a compositor that hangs would hold Qt's
+// own first round trip forever. Everything here waits on poll() against one deadline, on a
+// connection of the check's own: the socket is non-blocking from its connect() on (a full
+// backlog makes a blocking connect() wait for good), and libwayland reads and writes it
+// without blocking.
+DisplayProblem ProbeWayland(const QByteArray& name)
 {
     QByteArray path = name;
     if (!path.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return false;
+            return DisplayProblem::Unreachable;
         path = runtime + '/' + name;
     }
     sockaddr_un address{};
     if (path.size() >= int(sizeof address.sun_path))
-        return false;
+        return DisplayProblem::Unreachable;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
+        return DisplayProblem::Unreachable;
+    const QDeadlineTimer deadline{std::chrono::seconds(kDisplayAnswerSeconds)};
+    // A full backlog refuses a non-blocking local connect() with EAGAIN and leaves the
+    // socket unconnected: nothing to poll for, so it is tried again until the deadline.
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN) {
+            ::close(fd);
+            return DisplayProblem::Unreachable;
+        }
+        if (deadline.hasExpired()) {
+            ::close(fd);
+            return DisplayProblem::Silent;
+        }
+        ::usleep(20000);
+    }
+    wl_display* display = wl_display_connect_to_fd(fd); // owns fd from here, even on failure
+    if (!display)
+        return DisplayProblem::Unreachable;
+    const std::unique_ptr<wl_display, void (*)(wl_display*)> closing(display, wl_display_disconnect);
+
+    bool answered = false;
+    wl_callback* sync = wl_display_sync(display);
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(sync, &listener, &answered);
+    const std::unique_ptr<wl_callback, void (*)(wl_callback*)> destroying(sync, wl_callback_destroy);
+    while (!answered) {
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                return DisplayProblem::Unreachable;
+            continue;
+        }
+        pollfd wait{wl_display_get_fd(display), POLLIN, 0};
+        // A request not yet sent (the socket's buffer full) waits for room as well.
+        if (wl_display_flush(display) < 0) {
+            if (errno != EAGAIN) {
+                wl_display_cancel_read(display);
+                return DisplayProblem::Unreachable;
+            }
+            wait.events |= POLLOUT;
+        }
+        const int ready = ::poll(&wait, 1, int(deadline.remainingTime()));
+        if (ready <= 0) {
+            wl_display_cancel_read(display);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return ready == 0 ? DisplayProblem::Silent : DisplayProblem::Unreachable;
+        }
+        if (wait.revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (wl_display_read_events(display) < 0)
+                return DisplayProblem::Unreachable;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0)
+            return DisplayProblem::Unreachable;
+    }
+    return DisplayProblem::None;
 }
 
 QStringList g_pluginFoldersForTesting;
@@ -169,7 +233,10 @@ DisplayChoice TryNamed(const QByteArray& entry)
             wayland = "wayland-0";
         if (!HasPlatformPlugin(name))
             return Refused(DisplayProblem::NamedWaylandWithoutPlugin, name);
-        if (!CanConnectToWayland(wayland))
+        const DisplayProblem answer = ProbeWayland(wayland);
+        if (answer == DisplayProblem::Silent)
+            return Refused(DisplayProblem::WaylandSilent, wayland);
+        if (answer != DisplayProblem::None)
             return Refused(DisplayProblem::WaylandUnreachable, wayland);
         return {entry, DisplayProblem::None, QByteArray(), nullptr};
     }
@@ -211,20 +278,18 @@ DisplayChoice ChooseDisplay()
         x = probe.Problem;
     }
     const QByteArray wayland = WaylandName();
-    if (!wayland.isEmpty() && CanConnectToWayland(wayland)) {
-        if (HasPlatformPlugin("wayland"))
-            return {QByteArrayLiteral("wayland"), DisplayProblem::None, QByteArray(), nullptr};
-        return Refused(DisplayProblem::WaylandWithoutPlugin, wayland);
+    if (!wayland.isEmpty()) {
+        const DisplayProblem answer = ProbeWayland(wayland);
+        if (answer == DisplayProblem::None) {
+            if (HasPlatformPlugin("wayland"))
+                return {QByteArrayLiteral("wayland"), DisplayProblem::None, QByteArray(), nullptr};
+            return Refused(DisplayProblem::WaylandWithoutPlugin, wayland);
+        }
+        // A compositor that took the connection and hangs is the one the user meant.
+        if (answer == DisplayProblem::Silent)
+            return Refused(DisplayProblem::WaylandSilent, wayland);
     }
     return Refused(x, display);
-}
-
-DisplayChoice PrepareDisplay()
-{
-    DisplayChoice choice = ChooseDisplay();
-    if (choice.Problem == DisplayProblem::None && !choice.Platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", choice.Platform);
-    return choice;
 }
 
 void SetPlatformPluginFoldersForTesting(const QStringList& folders)

@@ -19,14 +19,15 @@ enum class DisplayProblem {
     WaylandWithoutPlugin,      // Name: the Wayland display that answers, with Qt's Wayland plugin missing
     NamedWaylandWithoutPlugin, // QT_QPA_PLATFORM asks for Wayland, and Qt's Wayland plugin is missing
     WaylandUnreachable,        // Name: the Wayland display QT_QPA_PLATFORM asks for, which does not answer
+    WaylandSilent,             // Name: the Wayland display that took no connection or did not answer in time
     NoPlatformPlugin,          // Name: the platform QT_QPA_PLATFORM names, which no installed plugin provides
 };
 
-// How long an X server is given to answer.
+// How long an X server, or a Wayland compositor, is given to answer.
 inline constexpr int kDisplayAnswerSeconds = 5;
 
 struct DisplayChoice {
-    QByteArray Platform; // what QT_QPA_PLATFORM must hold; empty: leave it as it is
+    QByteArray Platform; // the platform the toolkit is to start on (its -platform), with any options
     DisplayProblem Problem = DisplayProblem::None;
     QByteArray Name;     // the display or platform the problem is about
     // The check's own X connection, if it made one: keep it until the application
@@ -38,9 +39,6 @@ struct DisplayChoice {
 // Reads the environment and tries the displays; changes nothing. A Wayland session alone
 // runs natively when Qt's Wayland plugin is installed.
 DisplayChoice ChooseDisplay();
-
-// ChooseDisplay(), then sets QT_QPA_PLATFORM to the platform chosen.
-DisplayChoice PrepareDisplay();
 
 // Where the platform plugins are looked for, in place of Qt's folders; empty: Qt's again.
 void SetPlatformPluginFoldersForTesting(const QStringList& folders);

@@ -17,6 +17,7 @@ const char kBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 // later versions take it as "no bus" by name.
 const char kNoBus[] = "disabled:";
 bool g_busRefused = false;
+bool g_closedAtStart[3] = {};
 
 } // namespace
 
@@ -25,6 +26,7 @@ void OpenStandardDescriptors()
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
+        g_closedAtStart[fd] = true;
         // The lowest free descriptor: this very one, since the ones below it are open.
         const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd)
@@ -32,19 +34,55 @@ void OpenStandardDescriptors()
     }
 }
 
-QByteArray DropUnusableScaleFactor()
+bool WasClosedAtStart(int fd)
 {
-    const char* name = "QT_SCALE_FACTOR";
-    if (!qEnvironmentVariableIsSet(name))
-        return QByteArray();
-    const QByteArray value = qgetenv(name);
-    // Read as Qt reads it; an empty value Qt ignores as well.
-    bool ok = false;
-    const double factor = value.toDouble(&ok);
-    if (value.isEmpty() || (ok && std::isfinite(factor) && factor >= kSmallestScaleFactor && factor <= kLargestScaleFactor))
-        return QByteArray();
-    qunsetenv(name);
-    return value;
+    return fd >= 0 && fd <= 2 && g_closedAtStart[fd];
+}
+
+QList<SetAside> DropUnusableToolkitSizes()
+{
+    QList<SetAside> dropped;
+    for (const ToolkitSize& variable : kToolkitSizes) {
+        if (!qEnvironmentVariableIsSet(variable.Name))
+            continue;
+        const QByteArray value = qgetenv(variable.Name);
+        if (value.isEmpty())
+            continue;
+        const auto usable = [&](double number) {
+            return std::isfinite(number) && number >= variable.Smallest && number <= variable.Largest;
+        };
+        bool ok = true;
+        switch (variable.Form) {
+        case ToolkitSize::Number: {
+            const double number = value.toDouble(&ok);
+            ok = ok && usable(number);
+            break;
+        }
+        case ToolkitSize::NumberList:
+            for (const QByteArray& entry : value.split(';')) {
+                if (entry.trimmed().isEmpty())
+                    continue; // Qt skips it too, as a list's last ';' leaves one
+                // A screen's name may hold '=' itself: the number follows the last one, as Qt reads it.
+                bool number = false;
+                const double factor = entry.mid(entry.lastIndexOf('=') + 1).toDouble(&number);
+                if (!number || !usable(factor)) {
+                    ok = false;
+                    break;
+                }
+            }
+            break;
+        case ToolkitSize::WholeNumber: {
+            const int number = qEnvironmentVariableIntValue(variable.Name, &ok);
+            ok = ok && usable(number);
+            break;
+        }
+        }
+        if (ok)
+            continue;
+        qunsetenv(variable.Name);
+        dropped.append({&variable, value});
+    }
+    return dropped;
 }
 
 void RefuseSessionBusAutolaunch()

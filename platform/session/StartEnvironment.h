@@ -1,9 +1,10 @@
 #pragma once
 // StartEnvironment: makes what the process inherited safe for the toolkit, before the
-// application object exists: the standard descriptors open, a scale factor Qt can draw
-// at, and no session bus autolaunched where there is none. Prints nothing; the caller words it.
+// application object exists: the standard descriptors open, scale factors and a font
+// resolution Qt can draw at, and no session bus autolaunched where there is none. Prints nothing; the caller words it.
 
 #include <QByteArray>
+#include <QList>
 
 namespace platform {
 
@@ -11,13 +12,39 @@ namespace platform {
 // anything opens a file: a socket that took descriptor 2 would receive every warning.
 void OpenStandardDescriptors();
 
-inline constexpr double kSmallestScaleFactor = 0.25;
-inline constexpr double kLargestScaleFactor = 8;
+// Whether standard descriptor `fd` (0, 1 or 2) was closed when OpenStandardDescriptors()
+// ran: what is written to it now goes to /dev/null, and succeeds.
+bool WasClosedAtStart(int fd);
 
-// Unsets a QT_SCALE_FACTOR that is set but is not a number from kSmallestScaleFactor to
-// kLargestScaleFactor (Qt takes any number, and draws nothing or crashes on most), so the
-// windows come at their normal scale. Returns the value it removed, else a null array.
-QByteArray DropUnusableScaleFactor();
+// A variable of the toolkit's that sizes everything it draws, and the values let through:
+// Qt takes any number, and draws nothing, crashes or makes windows of 32767 pixels on most.
+struct ToolkitSize {
+    enum Kind {
+        Number,      // one number (Qt's toDouble)
+        NumberList,  // numbers separated by ';', each alone or as name=number, as Qt 6.4 splits them
+        WholeNumber, // an integer as qEnvironmentVariableIntValue() reads it
+    };
+    const char* Name;
+    Kind Form;
+    double Smallest;
+    double Largest;
+};
+
+inline constexpr ToolkitSize kToolkitSizes[] = {
+    {"QT_SCALE_FACTOR", ToolkitSize::Number, 0.25, 8},
+    {"QT_SCREEN_SCALE_FACTORS", ToolkitSize::NumberList, 0.25, 8},
+    {"QT_FONT_DPI", ToolkitSize::WholeNumber, 48, 480},
+};
+
+struct SetAside {
+    const ToolkitSize* Variable;
+    QByteArray Value; // what it held
+};
+
+// Unsets each variable of kToolkitSizes that is set but holds something other than numbers
+// in its range, so the windows come at their normal size. An empty value, which Qt ignores
+// as well, is kept. Returns what it removed, in the table's order.
+QList<SetAside> DropUnusableToolkitSizes();
 
 // Without a session bus address, sets one that connects nowhere, so that the toolkit's
 // uses of the bus (accessibility, menus) make libdbus autolaunch no daemon that would

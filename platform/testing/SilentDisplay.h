@@ -3,6 +3,9 @@
 // display number of its own (/tmp/.X11-unix/X<n>, which exists under xvfb-run). It
 // accepts from the event loop, so run one (QTRY_*) while the client starts. Display()
 // is what DISPLAY must hold; Accepted() how many clients came.
+// SilentSocket: the same at a path of the caller's (a Wayland socket, say), or, Full, one
+// whose backlog is filled by its own connections and which never accepts, so that a
+// client's connect() cannot complete at all.
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QString>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -72,6 +76,72 @@ private:
     int m_listening = -1;
     QByteArray m_path;
     QString m_display;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QList<int> m_clients;
+};
+
+class SilentSocket {
+public:
+    enum Kind { Accepting, Full };
+
+    SilentSocket(const QString& path, Kind kind) : m_path(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        if (m_path.size() >= int(sizeof address.sun_path))
+            return;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, m_path.constData(), size_t(m_path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(fd, kind == Full ? 0 : 8) != 0) {
+            ::close(fd);
+            return;
+        }
+        m_listening = fd;
+        if (kind == Full) {
+            // Queued until the kernel refuses one more: the backlog is then full.
+            for (int i = 0; i < 64; ++i) {
+                const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                if (client < 0)
+                    break;
+                if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                    m_full = errno == EAGAIN;
+                    ::close(client);
+                    break;
+                }
+                m_clients << client;
+            }
+            return;
+        }
+        m_notifier = std::make_unique<QSocketNotifier>(m_listening, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            const int client = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                m_clients << client;
+        });
+    }
+    ~SilentSocket()
+    {
+        m_notifier.reset();
+        for (int client : m_clients)
+            ::close(client);
+        if (m_listening >= 0) {
+            ::close(m_listening);
+            ::unlink(m_path.constData());
+        }
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+
+    // Listening, and for Full, with its backlog shown to be full.
+    bool IsReady() const { return m_listening >= 0 && (m_notifier || m_full); }
+
+private:
+    QByteArray m_path;
+    int m_listening = -1;
+    bool m_full = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QList<int> m_clients;
 };

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 
@@ -16,7 +19,7 @@ private Q_SLOTS:
 void TestCommandLine::answer_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("fullOutput"); // standard output is /dev/full
+    QTest::addColumn<QString>("output"); // standard output: "full" for /dev/full, "closed"; empty: a pipe
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out"); // what the whole of each stream must match
     QTest::addColumn<QString>("err");
@@ -32,39 +35,45 @@ void TestCommandLine::answer_data()
     // The display check's own line: the command line let the program start.
     const QString display = QStringLiteral("^[^\\n]+\\n\\z");
 
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << help << none;
-    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << help << none;
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version << none;
-    QTest::newRow("--version --help: the help") << QStringList{"--version", "--help"} << false << 0 << help << none;
-    QTest::newRow("--bogus") << QStringList{"--bogus"} << false << 2 << none << refused("unknown option '--bogus'");
-    QTest::newRow("-x") << QStringList{"-x"} << false << 2 << none << refused("unknown option '-x'");
-    QTest::newRow("stray argument") << QStringList{"cheats.txt"} << false << 2 << none
+    QTest::newRow("--help") << QStringList{"--help"} << QString() << 0 << help << none;
+    QTest::newRow("-h") << QStringList{"-h"} << QString() << 0 << help << none;
+    QTest::newRow("--version") << QStringList{"--version"} << QString() << 0 << version << none;
+    QTest::newRow("--version --help: the help") << QStringList{"--version", "--help"} << QString() << 0 << help << none;
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << QString() << 2 << none << refused("unknown option '--bogus'");
+    QTest::newRow("-x") << QStringList{"-x"} << QString() << 2 << none << refused("unknown option '-x'");
+    QTest::newRow("stray argument") << QStringList{"cheats.txt"} << QString() << 2 << none
                                     << refused("unexpected argument 'cheats.txt'");
     // Refused wherever the mistake stands: help is not given for a line with one.
-    QTest::newRow("--help --bogus") << QStringList{"--help", "--bogus"} << false << 2 << none
+    QTest::newRow("--help --bogus") << QStringList{"--help", "--bogus"} << QString() << 2 << none
                                     << refused("unknown option '--bogus'");
-    QTest::newRow("stray --version") << QStringList{"stray", "--version"} << false << 2 << none
+    QTest::newRow("stray --version") << QStringList{"stray", "--version"} << QString() << 2 << none
                                      << refused("unexpected argument 'stray'");
-    QTest::newRow("--version=2") << QStringList{"--version=2"} << false << 2 << none
+    QTest::newRow("--version=2") << QStringList{"--version=2"} << QString() << 2 << none
                                  << refused("unexpected value after '--version'");
     // The toolkit's options are not the program's.
-    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << false << 2 << none
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << QString() << 2 << none
                                          << refused("unknown option '-platform'");
-    QTest::newRow("--platform=offscreen") << QStringList{"--platform=offscreen"} << false << 2 << none
+    QTest::newRow("--platform=offscreen") << QStringList{"--platform=offscreen"} << QString() << 2 << none
                                           << refused("unknown option '--platform'");
-    QTest::newRow("-reverse") << QStringList{"-reverse"} << false << 2 << none << refused("unknown option '-reverse'");
+    QTest::newRow("-reverse") << QStringList{"-reverse"} << QString() << 2 << none << refused("unknown option '-reverse'");
     // Where the help cannot be written, the program says so instead of exiting content.
-    QTest::newRow("--help to a full disk") << QStringList{"--help"} << true << 1 << none
+    QTest::newRow("--help to a full disk") << QStringList{"--help"} << QStringLiteral("full") << 1 << none
                                            << QStringLiteral("^quillmark: cannot write to standard output: .+\\n\\z");
+    // Closed, it holds /dev/null by the time the answer is written, where a write succeeds.
+    const QString closed = QStringLiteral("^quillmark: cannot write to standard output: %1\\n\\z")
+                               .arg(QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EBADF))));
+    QTest::newRow("--help to a closed output") << QStringList{"--help"} << QStringLiteral("closed") << 1 << none << closed;
+    QTest::newRow("--version to a closed output") << QStringList{"--version"} << QStringLiteral("closed") << 1 << none
+                                                  << closed;
     // Nothing to answer: the program goes on to the display, which is missing here.
-    QTest::newRow("no argument") << QStringList() << false << 1 << none << display;
-    QTest::newRow("-- alone") << QStringList{"--"} << false << 1 << none << display;
+    QTest::newRow("no argument") << QStringList() << QString() << 1 << none << display;
+    QTest::newRow("-- alone") << QStringList{"--"} << QString() << 1 << none << display;
 }
 
 void TestCommandLine::answer()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, fullOutput);
+    QFETCH(QString, output);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -78,9 +87,13 @@ void TestCommandLine::answer()
 
     QProcess program;
     program.setProcessEnvironment(environment);
-    if (fullOutput)
+    if (output == QLatin1String("full"))
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    program.start(QStringLiteral(QUILLMARK_PROGRAM), arguments);
+    if (output == QLatin1String("closed"))
+        program.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"),
+                                                        QStringLiteral(QUILLMARK_PROGRAM)} + arguments);
+    else
+        program.start(QStringLiteral(QUILLMARK_PROGRAM), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     if (!program.waitForFinished(30000)) {
         program.kill();

@@ -6,6 +6,7 @@
 #include "platform/testing/HiddenFolder.h"
 #include "platform/testing/SilentDisplay.h"
 #include "platform/testing/Weston.h"
+#include "platform/testing/XKeys.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -77,7 +79,12 @@ private Q_SLOTS:
     void initTestCase();
     void start_environment_data();
     void start_environment();
+    void start_wayland_data();
+    void start_wayland();
     void start_waylandWithoutPlugin();
+    void start_toolkitWarning();
+    void start_mailProgramEnvironment_data();
+    void start_mailProgramEnvironment();
     void start_closedStandardDescriptors();
     void start_sessionBus_data();
     void start_sessionBus();
@@ -201,6 +208,30 @@ void TestStartX11::start_environment_data()
     QTest::newRow("QT_SCALE_FACTOR=0.25") << QStringList{"QT_SCALE_FACTOR=0.25"} << QStringLiteral("smaller")
                                           << QStringList();
     QTest::newRow("QT_SCALE_FACTOR empty") << QStringList{"QT_SCALE_FACTOR="} << normal << QStringList();
+    // The other variables that size what Qt draws, judged as QT_SCALE_FACTOR is.
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* window; // empty: set aside
+    } sizes[] = {
+        {"QT_SCREEN_SCALE_FACTORS", "100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "abc", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "1.5;100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "screen=100", nullptr},
+        {"QT_SCREEN_SCALE_FACTORS", "1.5", "larger"},
+        {"QT_SCREEN_SCALE_FACTORS", "screen=1.5;", "larger"},
+        {"QT_FONT_DPI", "100000", nullptr},
+        {"QT_FONT_DPI", "abc", nullptr},
+        {"QT_FONT_DPI", "120", "larger"},
+    };
+    for (const auto& size : sizes) {
+        const QString variable = QLatin1String(size.variable) + QLatin1Char('=') + QLatin1String(size.value);
+        QTest::newRow(qPrintable(variable))
+            << QStringList{variable} << (size.window ? QLatin1String(size.window) : normal)
+            << (size.window ? QStringList()
+                            : QStringList{QStringLiteral("ignores ") + QLatin1String(size.variable),
+                                          QStringLiteral("\"%1\"").arg(QLatin1String(size.value))});
+    }
 
     const QString screen = qEnvironmentVariable("DISPLAY") + QStringLiteral(".7");
     QTest::newRow("DISPLAY of a screen the server lacks")
@@ -209,6 +240,11 @@ void TestStartX11::start_environment_data()
         << QStringList{"DISPLAY=<silent>"} << QString() << QStringList{"\"<silent>\"", "did not answer"};
     QTest::newRow("QT_QPA_PLATFORM of no plugin")
         << QStringList{"QT_QPA_PLATFORM=garbage"} << QString() << QStringList{"\"garbage\"", "QT_QPA_PLATFORM"};
+    // Installed plugins that cannot start here: Qt's fatal message, in one line of the program's.
+    for (const char* platform : {"eglfs", "linuxfb"})
+        QTest::newRow(qPrintable(QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(platform)))
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(platform)} << QString()
+            << QStringList{QStringLiteral("\"%1\"").arg(QLatin1String(platform)), QStringLiteral("Qt stopped")};
     QTest::newRow("QT_QPA_PLATFORM of no plugin, then X")
         << QStringList{"QT_QPA_PLATFORM=garbage;xcb"} << normal << QStringList();
 }
@@ -258,6 +294,71 @@ void TestStartX11::start_environment()
                  qPrintable(QStringLiteral("%1x%2").arg(run.size.width()).arg(run.size.height())));
 }
 
+void TestStartX11::start_wayland_data()
+{
+    QTest::addColumn<QString>("compositor"); // "silent", "full" (a backlog no connection gets through), "weston"
+    QTest::newRow("a socket that accepts and never answers") << QStringLiteral("silent");
+    QTest::newRow("a socket whose backlog is full") << QStringLiteral("full");
+    QTest::newRow("a compositor that answers") << QStringLiteral("weston");
+}
+
+// A Wayland session alone: a compositor that hangs is given up on within the bound, in one
+// line that names it, and one that answers still gets the program.
+void TestStartX11::start_wayland()
+{
+    QFETCH(QString, compositor);
+    const QString name = QStringLiteral("wayland-quillmark");
+    QProcessEnvironment environment = Environment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), name);
+    std::unique_ptr<platform::testing::SilentSocket> silent;
+    std::unique_ptr<platform::testing::Weston> weston;
+    if (compositor == QLatin1String("weston")) {
+        weston = std::make_unique<platform::testing::Weston>();
+        QVERIFY2(weston->Problem().isEmpty(), qPrintable(weston->Problem()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston->Environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(platform::testing::Weston::Socket));
+    } else {
+        silent = std::make_unique<platform::testing::SilentSocket>(
+            m_work.filePath(QStringLiteral("runtime/") + name),
+            compositor == QLatin1String("full") ? platform::testing::SilentSocket::Full
+                                                : platform::testing::SilentSocket::Accepting);
+        QVERIFY(silent->IsReady());
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(m_program);
+    QVERIFY(program.waitForStarted());
+    const int bound = (platform::kDisplayAnswerSeconds + 1) * 1000;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < bound)
+        QTest::qWait(20); // the event loop runs: the silent socket accepts
+    const qint64 elapsed = clock.elapsed();
+    const bool running = program.state() != QProcess::NotRunning;
+    if (running) {
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    if (weston) {
+        QVERIFY2(running, qPrintable(QStringLiteral("ended after %1 ms: %2").arg(elapsed).arg(err)));
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        return;
+    }
+    QVERIFY2(!running, qPrintable(QStringLiteral("still running after %1 ms").arg(elapsed)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(err.startsWith(QLatin1String("Quillmark ")) && err.count(QLatin1Char('\n')) == 1
+                 && err.contains(QLatin1Char('"') + name + QLatin1Char('"')) && err.contains(QLatin1String("did not answer")),
+             qPrintable(err));
+}
+
 // A Wayland session alone (a headless Weston), with Qt's platform plugins hidden as if
 // qt6-wayland were not installed: one line that names what is missing.
 void TestStartX11::start_waylandWithoutPlugin()
@@ -283,6 +384,70 @@ void TestStartX11::start_waylandWithoutPlugin()
                  && run.err.contains(QLatin1String("Wayland plugin")) && run.err.contains(QLatin1String("qt6-wayland"))
                  && run.err.contains(QLatin1String(platform::testing::Weston::Socket)),
              qPrintable(run.err));
+}
+
+// What Qt warns of while it starts is held until the start is through, then shown as Qt
+// words it: a runtime folder that others may read.
+void TestStartX11::start_toolkitWarning()
+{
+    const QString loose = m_work.filePath(QStringLiteral("loose-runtime"));
+    QVERIFY(QDir().mkpath(loose));
+    QVERIFY(QFile::setPermissions(loose, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), loose);
+    const Run run = Start(environment);
+    QVERIFY2(run.shown, qPrintable(run.err));
+    QCOMPARE(run.err, QStringLiteral("QStandardPaths: wrong permissions on runtime directory %1, 0755 instead of 0700\n")
+                          .arg(loose));
+}
+
+void TestStartX11::start_mailProgramEnvironment_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM as the user gave it; empty: unset
+    QTest::newRow("the user set none") << QString();
+    QTest::newRow("the user set one") << QStringLiteral("garbage;xcb");
+}
+
+// The program the mail link starts (xdg-open, a stand-in here that records its environment)
+// gets the user's QT_QPA_PLATFORM, or none: not the platform the display check chose.
+void TestStartX11::start_mailProgramEnvironment()
+{
+    QFETCH(QString, platform);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString recorded = bin.filePath(QStringLiteral("environment"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nenv > \"$0.tmp\" && mv \"$0.tmp\" " + QFile::encodeName(recorded) + "\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(opener.permissions() | QFile::ExeOwner));
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QString keys;
+    const Run run = Start(environment, {}, [&](qint64) {
+        // No window manager gives the main window the focus: the test does.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), kMainWindow,
+                                                      QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+        // The French About box (Alt+A), then its link, reached by Tab after OK.
+        keys = platform::testing::PressXKeys({QStringLiteral("alt+a")});
+        QTest::qWait(500);
+        if (keys.isEmpty())
+            keys = platform::testing::PressXKeys({QStringLiteral("Tab"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recorded), 10000);
+    });
+    QVERIFY2(run.shown, qPrintable(run.err));
+    QVERIFY2(keys.isEmpty(), qPrintable(keys));
+    QFile file(recorded);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the mail program was not started");
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QStringList found;
+    for (const QByteArray& line : lines)
+        if (line.startsWith("QT_QPA_PLATFORM="))
+            found << QString::fromLocal8Bit(line.mid(int(qstrlen("QT_QPA_PLATFORM="))));
+    QCOMPARE(found, platform.isEmpty() ? QStringList() : QStringList{platform});
 }
 
 // Started with descriptors 0, 1 and 2 closed, the program opens them onto /dev/null

@@ -1,9 +1,12 @@
 #include "platform/session/Display.h"
+#include "platform/testing/Weston.h"
 
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,11 +27,12 @@ void TestDisplay::display_problem_data()
     using P = platform::DisplayProblem;
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("display");
-    QTest::addColumn<QByteArray>("wayland"); // "listening" = a socket that accepts, but no Wayland server behind it
+    // "listening" = a socket that accepts, but no Wayland server behind it; "weston" = a compositor that answers
+    QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<bool>("plugins");       // Qt's platform plugins are found, else an empty folder is searched
     QTest::addColumn<QByteArray>("chosen");  // what QT_QPA_PLATFORM is set to, empty: left alone
     QTest::addColumn<P>("problem");
-    QTest::addColumn<QByteArray>("name"); // what the problem is about; "listening": the listening socket's name
+    QTest::addColumn<QByteArray>("name"); // what the problem is about; "listening", "weston": that socket's name
 
     const QByteArray none;
     const QByteArray gone("quillmark-no-such-wayland");
@@ -52,16 +56,20 @@ void TestDisplay::display_problem_data()
     QTest::newRow("Wayland asked for, then a headless platform")
         << QByteArray("wayland;offscreen") << none << gone << true << QByteArray("offscreen") << P::None << none;
     QTest::newRow("Wayland session alone")
-        << none << none << QByteArray("listening") << true << QByteArray("wayland") << P::None << none;
+        << none << none << QByteArray("weston") << true << QByteArray("wayland") << P::None << none;
     QTest::newRow("Wayland session without Qt's Wayland plugin")
-        << none << none << QByteArray("listening") << false << none << P::WaylandWithoutPlugin
-        << QByteArray("listening");
+        << none << none << QByteArray("weston") << false << none << P::WaylandWithoutPlugin
+        << QByteArray("weston");
     QTest::newRow("X unreachable, Wayland session without Qt's Wayland plugin")
-        << none << QByteArray(":7731") << QByteArray("listening") << false << none << P::WaylandWithoutPlugin
-        << QByteArray("listening");
+        << none << QByteArray(":7731") << QByteArray("weston") << false << none << P::WaylandWithoutPlugin
+        << QByteArray("weston");
     QTest::newRow("Wayland asked for without Qt's Wayland plugin")
-        << QByteArray("wayland") << none << QByteArray("listening") << false << none
+        << QByteArray("wayland") << none << QByteArray("weston") << false << none
         << P::NamedWaylandWithoutPlugin << QByteArray("wayland");
+    // A compositor that took the connection and hangs is the one meant: no fall back to X.
+    QTest::newRow("Wayland session that never answers")
+        << none << QByteArray(":7731") << QByteArray("listening") << true << none << P::WaylandSilent
+        << QByteArray("listening");
     QTest::newRow("Wayland asked for, socket gone")
         << QByteArray("wayland") << none << gone << true << none << P::WaylandUnreachable << gone;
 }
@@ -83,6 +91,16 @@ void TestDisplay::display_problem()
     const QByteArray listeningName("wayland-quillmark");
     if (name == "listening")
         name = listeningName;
+    if (name == "weston")
+        name = platform::testing::Weston::Socket;
+    std::unique_ptr<platform::testing::Weston> weston;
+    QByteArray runtimePath = QFile::encodeName(runtime.path());
+    if (wayland == "weston") {
+        weston = std::make_unique<platform::testing::Weston>();
+        QVERIFY2(weston->Problem().isEmpty(), qPrintable(weston->Problem()));
+        wayland = platform::testing::Weston::Socket;
+        runtimePath = QFile::encodeName(weston->Environment().value(QStringLiteral("XDG_RUNTIME_DIR")));
+    }
     if (wayland == "listening") {
         wayland = listeningName;
         sockaddr_un address{};
@@ -105,7 +123,7 @@ void TestDisplay::display_problem()
     QList<QPair<QByteArray, bool>> saved;
     for (const QByteArray& variable : names)
         saved.append({qgetenv(variable.constData()), qEnvironmentVariableIsSet(variable.constData())});
-    const QList<QByteArray> values{platform, display, wayland, QFile::encodeName(runtime.path()), QByteArray()};
+    const QList<QByteArray> values{platform, display, wayland, runtimePath, QByteArray()};
     for (int i = 0; i < names.size(); ++i)
         qputenv(names[i].constData(), values[i]);
 

@@ -26,13 +26,14 @@ int StartAsTheProgram(char* program, const char* pluginFolder)
 {
     if (pluginFolder)
         platform::SetPlatformPluginFoldersForTesting({QString::fromLocal8Bit(pluginFolder)});
-    platform::DisplayChoice choice = platform::PrepareDisplay();
+    platform::DisplayChoice choice = platform::ChooseDisplay();
     if (choice.Problem != DisplayProblem::None) {
         std::fprintf(stderr, "%d %s\n", int(choice.Problem), choice.Name.constData());
         return 1;
     }
-    int arguments = 1;
-    char* argv[] = {program, nullptr};
+    char option[] = "-platform";
+    char* argv[] = {program, option, choice.Platform.data(), nullptr};
+    int arguments = choice.Platform.isEmpty() ? 1 : 3;
     QApplication app(arguments, argv);
     choice.Connection.reset();
     std::printf("%s\n", qPrintable(QGuiApplication::platformName()));
