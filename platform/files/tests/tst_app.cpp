@@ -162,7 +162,9 @@ void TestApp::userConfigFolder()
 
 void TestApp::createUserFolder_data()
 {
-    QTest::addColumn<QStringList>("existing"); // made first: "path mode", "path -> target" (a link), "path file"
+    // Made first: "path mode", "path -> target" (a link, absolute), "path => target" (a
+    // relative link), "path file"; "another user's" after any of them gives it to 65534.
+    QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("folder");       // from the temporary folder; the home is home/
     QTest::addColumn<int>("error");            // 0: made
     QTest::addColumn<QStringList>("ownerOnly"); // the folders that must be 0700 afterwards
@@ -193,8 +195,21 @@ void TestApp::createUserFolder_data()
     QTest::newRow("the settings folder a link") << QStringList{"home/.config 0755", "elsewhere 0755",
                                                                "home/.config/app -> elsewhere"}
                                                 << "home/.config/app" << ELOOP << QStringList() << false;
-    QTest::newRow("a link on the way") << QStringList{"elsewhere 0755", "home/.config -> elsewhere"}
-                                       << "home/.config/app" << ELOOP << QStringList() << false;
+    // A user's own ~/.config -> dotfiles/config is followed; a link anyone else could
+    // have put there or swapped is not, nor one that leads to a folder not the user's.
+    QTest::newRow("the user's own link on the way") << QStringList{"elsewhere 0755", "home/.config -> elsewhere"}
+                                                    << "home/.config/app" << 0 << QStringList{"elsewhere/app"}
+                                                    << false;
+    QTest::newRow("a relative link on the way") << QStringList{"home/dotfiles/config 0755",
+                                                               "home/.config => dotfiles/config"}
+                                                << "home/.config/app" << 0
+                                                << QStringList{"home/dotfiles/config/app"} << false;
+    QTest::newRow("another user's link on the way")
+        << QStringList{"elsewhere 0755", "home/.config -> elsewhere another user's"} << "home/.config/app" << ELOOP
+        << QStringList() << false;
+    QTest::newRow("a link on the way to another user's folder")
+        << QStringList{"elsewhere 0755 another user's", "home/.config -> elsewhere"} << "home/.config/app" << EPERM
+        << QStringList() << false;
     QTest::newRow("a folder outside the home") << QStringList() << "elsewhere/app" << EPERM << QStringList() << false;
     // The step that failed names the cause: a refused folder, not a missing one.
     QTest::newRow("a home the user may not write") << QStringList{"home 0555"} << "home/.config/app" << EACCES
@@ -221,14 +236,16 @@ void TestApp::createUserFolder()
         const QByteArray native = QFile::encodeName(path);
         if (parts[1] == QLatin1String("->")) {
             QVERIFY(QFile::link(top.filePath(parts[2]), path));
+        } else if (parts[1] == QLatin1String("=>")) {
+            QCOMPARE(::symlink(QFile::encodeName(parts[2]).constData(), native.constData()), 0);
         } else if (parts[1] == QLatin1String("file")) {
             QVERIFY(platform::testing::Put(path, "x"));
         } else {
             QVERIFY(QDir().mkpath(path));
             QCOMPARE(::chmod(native.constData(), mode_t(parts[1].toInt(nullptr, 8))), 0);
-            if (foreign)
-                QCOMPARE(::chown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
         }
+        if (entry.endsWith(QLatin1String("another user's")))
+            QCOMPARE(::lchown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
     }
     ScopedEnv homeEnv("HOME", QFile::encodeName(top.filePath(QStringLiteral("home"))));
     ScopedEnv xdgEnv("XDG_CONFIG_HOME", std::nullopt);
