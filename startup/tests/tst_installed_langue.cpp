@@ -252,6 +252,20 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
         else
             row("HOME of another user's", QStringLiteral("the folder does not exist"));
         row("XDG_CONFIG_HOME in another user's home", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        // A path steered through a link someone else could swap is refused as a foreign
+        // folder is, even when the link leads into the writer's own folder for now.
+        for (const char* steered : {"XDG_CONFIG_HOME through another user's link",
+                                    "XDG_CONFIG_HOME through another user's link in a folder open to all (1777)"})
+            row(steered, QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        for (const char* steered : {"HOME through another user's link",
+                                    "HOME through another user's link in a folder open to all (1777)"}) {
+            if (uid == 0)
+                row(steered, QString(), QStringLiteral("OWN"));
+            else
+                row(steered, QStringLiteral("the folder does not exist"));
+        }
+        row("~/.config the writer's own link to dotfiles/config", QString(),
+            QStringLiteral("home/.config/quillmark/lang.dat"));
         // The step that failed names the cause: here the making of ~/.config is refused.
         if (uid == 0)
             row("a home the writer may not write (0555)", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
@@ -309,6 +323,27 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
         homeVariable = QStringLiteral("other");
     } else if (tree == QLatin1String("XDG_CONFIG_HOME in another user's home")) {
         xdg = QStringLiteral("other/.config");
+    } else if (tree.contains(QLatin1String("through another user's link"))) {
+        // The link leads into the writer's own folder, where the old code then wrote.
+        QString holder = QStringLiteral("other");
+        if (tree.contains(QLatin1String("(1777)"))) {
+            holder = QStringLiteral("shared");
+            QVERIFY(QDir().mkpath(m_dir->filePath(holder)));
+            QVERIFY(own(holder, 0, 01777));
+        }
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/elsewhere")), m_dir->filePath(holder + "/l")));
+        QVERIFY(own(holder + "/l", other, 0));
+        if (tree.startsWith(QLatin1String("HOME")))
+            homeVariable = holder + "/l";
+        else
+            xdg = holder + "/l/cfg";
+    } else if (tree == QLatin1String("~/.config the writer's own link to dotfiles/config")) {
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home/dotfiles/config"))));
+        for (const char* name : {"home/dotfiles", "home/dotfiles/config"})
+            QVERIFY(own(QLatin1String(name), writer, 0755));
+        QCOMPARE(::symlink("dotfiles/config", QFile::encodeName(m_dir->filePath(QStringLiteral("home/.config"))).constData()), 0);
+        QVERIFY(own(QStringLiteral("home/.config"), writer, 0));
     } else if (tree == QLatin1String("a home the writer may not write (0555)")) {
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
         QVERIFY(own(QStringLiteral("home"), writer, 0555));
@@ -360,10 +395,19 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
             expected = QDir::cleanPath(QFile::decodeName(::getpwuid(writer)->pw_dir)) + "/.config/quillmark/lang.dat";
         QCOMPARE(path, expected);
         QCOMPARE(bytes, QByteArray(" 2 \r\n"));
-        // Nothing of the other user's changed.
-        QStringList othersBefore = before.filter(QRegularExpression(QStringLiteral("^other[ /]")));
-        QCOMPARE(platform::testing::Tree(m_dir->path()).filter(QRegularExpression(QStringLiteral("^other[ /]"))),
-                 othersBefore);
+        // Nothing changed but the file and the folders made for it where it really is.
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString top = QDir(m_dir->path()).canonicalPath() + QLatin1Char('/');
+        const QString inTree = real.startsWith(top) ? real.mid(top.size()) : QString();
+        const QStringList after = platform::testing::Tree(m_dir->path());
+        for (const QStringList& side : {after, before})
+            for (const QString& entry : side) {
+                if (before.contains(entry) && after.contains(entry))
+                    continue;
+                const QString name = entry.section(QLatin1Char(' '), 0, 0);
+                QVERIFY2(!inTree.isEmpty() && (inTree == name || inTree.startsWith(name + QLatin1Char('/'))),
+                         qPrintable(entry));
+            }
         return;
     }
     QCOMPARE(warning,
