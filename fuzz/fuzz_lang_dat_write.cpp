@@ -1,9 +1,11 @@
 // The writes of lang.dat in a small tree built from the input: files, links, folders,
 // fifos, their modes and, when fuzzing as root, a second owner (uid 65534); the
-// environment (installed or portable, HOME, XDG_CONFIG_HOME), the value, and a sync,
+// environment (installed or portable, HOME, XDG_CONFIG_HOME, either of them steered
+// through a link in another user's folder or in one open to all), the value, and a sync,
 // rename or lock that fails. Then the start-up (LireLangue), the remembered choice
 // (EcrireLangue) or both, and the tree compared before and after. It aborts when a
-// write went through a link or into a folder of another user's or open to others, when
+// write went through a link or into a folder of another user's or open to others, or
+// along a path through a link that someone else could have put or could swap, when
 // a failure left the old bytes changed or anything made but the user's own settings
 // folders, or when a success left a temporary behind.
 #include "platform/files/App.h"
@@ -119,7 +121,7 @@ void Walk(const QByteArray& relative, Snapshot& tree)
 Snapshot Take()
 {
     Snapshot tree;
-    for (const char* top : {"home", "portable", "other", "secret", "pwhome"})
+    for (const char* top : {"home", "portable", "other", "secret", "pwhome", "shared"})
         Walk(top, tree);
     // The scratch folder itself, which holds them.
     struct stat status {};
@@ -176,16 +178,50 @@ void MakeParents(const QByteArray& relative)
     ::mkdir(At(folder).constData(), 0755);
 }
 
-// The real place of `path` inside the scratch folder, links on the way resolved; empty
+// The place `path` names inside the scratch folder, judged as the program meets it: one
+// level at a time, each link followed as it is found. `steered` is set when a link on the
+// way is one that another user could have put there or could swap: not the effective
+// user's or root's, or in a folder that is not theirs or that others may write. Empty
 // when it lies elsewhere.
-QByteArray RealRelative(const QByteArray& path)
+QByteArray Resolve(const QByteArray& path, bool* steered, int depth = 0)
 {
-    char real[PATH_MAX];
-    const QByteArray folder = FolderOf(path);
-    if (!::realpath(folder.isEmpty() ? "/" : folder.constData(), real))
+    if (!path.startsWith(Scratch() + '/') || depth > 40)
         return {};
-    const QByteArray resolved = QByteArray(real) + path.mid(folder.size());
-    return resolved.startsWith(Scratch() + '/') ? resolved.mid(Scratch().size() + 1) : QByteArray();
+    QByteArray here;
+    for (const QByteArray& name : path.mid(Scratch().size() + 1).split('/')) {
+        if (name.isEmpty() || name == ".")
+            continue;
+        const QByteArray next = here.isEmpty() ? name : here + '/' + name;
+        struct stat status {};
+        if (::lstat(At(next).constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            here = next;
+            continue;
+        }
+        struct stat holder {};
+        const uid_t user = ::geteuid();
+        const bool holderTrusted = ::lstat((here.isEmpty() ? Scratch() : At(here)).constData(), &holder) == 0
+                                   && (holder.st_uid == user || holder.st_uid == 0)
+                                   && !(holder.st_mode & (S_IWGRP | S_IWOTH));
+        if (!holderTrusted || (status.st_uid != user && status.st_uid != 0))
+            *steered = true;
+        char target[4096];
+        const ssize_t got = ::readlink(At(next).constData(), target, sizeof target);
+        if (got <= 0)
+            return {};
+        const QByteArray to(target, int(got));
+        here = Resolve(to.startsWith('/') ? to : At(here) + '/' + to, steered, depth + 1);
+        if (here.isEmpty())
+            return {};
+    }
+    return here;
+}
+
+// The file `path` names, its folder judged as Resolve does; the file itself is left as it
+// is, a link included, for the write must never go through one.
+QByteArray FileAt(const QByteArray& path, bool* steered)
+{
+    const QByteArray folder = Resolve(FolderOf(path), steered);
+    return folder.isEmpty() ? QByteArray() : folder + path.mid(path.lastIndexOf('/'));
 }
 
 // Where lang.dat is, found without making anything.
@@ -229,7 +265,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Scratch() = QFile::encodeName(dir.path());
     // Folders the user may not enter are emptied here, where the temporary folder could not.
     std::atexit([] {
-        for (const char* top : {"home", "portable", "other", "secret", "pwhome", "prefix"})
+        for (const char* top : {"home", "portable", "other", "secret", "pwhome", "shared", "prefix"})
             RemoveTree(At(top));
     });
     return 0;
@@ -240,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3)
         return 0;
     const bool root = ::geteuid() == 0;
-    for (const char* top : {"home", "portable", "other", "secret", "pwhome", "prefix"})
+    for (const char* top : {"home", "portable", "other", "secret", "pwhome", "shared", "prefix"})
         RemoveTree(At(top));
 
     // The environment and what is run.
@@ -250,6 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int xdgChoice = (data[0] >> 5) & 3;
     const qint16 value = qint16(int8_t(data[1]));
     Faults faults{data[2] & 3, (data[2] >> 2) & 7};
+    // Steered: HOME (or XDG_CONFIG_HOME, as l/cfg) through a link l to the home, put in
+    // the other user's folder or in a folder open to all with the sticky bit.
+    const bool steer = data[2] & 0x20;
+    const bool steerConfig = data[2] & 0x40;
+    const QByteArray holder = At(data[2] & 0x80 ? "shared" : "other");
 
     // The tree: five bytes an entry (name, kind and owner, mode, content or target).
     QList<int> placed;
@@ -291,6 +332,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const char* top : {"home", "portable", "pwhome"})
         ::mkdir(At(top).constData(), 0755);
+    if (steer) {
+        ::mkdir(At("other").constData(), 0755);
+        if (root)
+            ::lchown(At("other").constData(), Other, Other);
+        if (data[2] & 0x80) {
+            ::mkdir(At("shared").constData(), 0755);
+            ::chmod(At("shared").constData(), 01777);
+        }
+        const QByteArray link = holder + "/l";
+        if (::symlink(At("home").constData(), link.constData()) == 0 && root)
+            ::lchown(link.constData(), Other, Other);
+    }
     for (auto it = modes.cbegin(); it != modes.cend(); ++it) {
         struct stat status {};
         const QByteArray path = At(Names[it.key()]);
@@ -308,12 +361,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     platform::App::SetPathForTesting(QFile::decodeName(installed ? bin : At("portable")));
     const QByteArray homes[] = {At("home"), At("other"), QByteArray(), QByteArray("home")};
-    if (homeChoice == 2)
+    if (steer && !steerConfig)
+        qputenv("HOME", holder + "/l");
+    else if (homeChoice == 2)
         qunsetenv("HOME");
     else
         qputenv("HOME", homes[homeChoice]);
     const QByteArray configs[] = {QByteArray(), At("home/cfg"), At("other/.config"), QByteArray("cfg")};
-    if (xdgChoice == 0)
+    if (steer && steerConfig)
+        qputenv("XDG_CONFIG_HOME", holder + "/l/cfg");
+    else if (xdgChoice == 0)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", configs[xdgChoice]);
@@ -344,7 +401,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             raised = true;
         }
         const Snapshot after = Take();
-        const QList<QByteArray> targets{RealRelative(QFile::encodeName(path))};
+        bool steered = false;
+        const QList<QByteArray> targets{FileAt(QFile::encodeName(path), &steered)};
         // The start-up writes only where there was no file; reading it may fail after.
         const bool mayWrite = startUp ? !found : !raised;
         const QByteArray expected = startUp ? QByteArray(" 0 \r\n")
@@ -393,6 +451,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if (!allowed)
                 Violation("changed what the write must not touch", entry);
+            if (steered)
+                Violation("wrote along a path through a link someone else could swap", entry);
         }
         if (!raised && !startUp && (targets[0].isEmpty() || !after.contains(targets[0])))
             Violation("a write that succeeded left no file", QFile::encodeName(path));

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <unistd.h>
 
 namespace Module1 {
 
@@ -35,6 +38,10 @@ QString CheminFichierLangue()
         return folder + QStringLiteral("/lang.dat");
     }
     QString folder = platform::App::Path();
+    // A folder that cannot be named is no folder: the empty path can be neither read
+    // nor written, where a guess ("/", the current folder) would be someone else's file.
+    if (folder.isEmpty())
+        return QString();
     // At the root the folder already ends in the separator.
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
@@ -81,8 +88,17 @@ void EcrireLangue(QString path, qint16 value)
 {
     // The settings folder is checked again right before the write, and a failure to
     // make it is reported with the cause its own step met.
-    if (Installed())
-        platform::App::CreateUserFolder(QFileInfo(path).path());
+    if (Installed()) {
+        // Written in the very folder that was checked: a link swapped on the way since
+        // cannot move the file.
+        const QFileInfo file(path);
+        const int folder = platform::App::OpenUserFolder(file.path());
+        const auto closing = qScopeGuard([folder] { ::close(folder); });
+        platform::OutputFile output(folder, file.fileName());
+        output.Print(value);
+        output.Close();
+        return;
+    }
     platform::OutputFile file(path);
     file.Print(value);
     file.Close();

@@ -6,6 +6,7 @@
 
 #include "platform/files/Failure.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <pwd.h>
 
@@ -21,17 +22,33 @@ QString& PathForTesting()
     return folder;
 }
 
+// The executable's folder as the kernel names it, or nothing when the name does not
+// survive the trip through a QString (a name that is not UTF-8 comes back with U+FFFD
+// in Qt 6.4, and every later open would name another file).
+QString FolderOfExecutable()
+{
+    char target[PATH_MAX];
+    const ssize_t got = ::readlink("/proc/self/exe", target, sizeof target);
+    if (got <= 0 || size_t(got) >= sizeof target)
+        return QString();
+    const QByteArray native = FolderOf(QByteArray(target, int(got)));
+    const QString folder = QFile::decodeName(native);
+    return native.startsWith('/') && QFile::encodeName(folder) == native ? folder : QString();
+}
+
 } // namespace
 
 QString App::Path()
 {
     if (!PathForTesting().isEmpty())
         return PathForTesting();
-    // Before the application object exists Qt cannot answer; the kernel always can.
-    const QString folder = QCoreApplication::instance()
-                               ? QCoreApplication::applicationDirPath()
-                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return QDir::cleanPath(folder);
+    // Before the application object exists Qt cannot answer; the kernel always can. Qt
+    // answers nothing for a folder whose name is not UTF-8, and a cleaned empty path
+    // would be the current folder.
+    QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (folder.isEmpty())
+        folder = FolderOfExecutable();
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 void App::SetPathForTesting(const QString& folder)
@@ -41,71 +58,228 @@ void App::SetPathForTesting(const QString& folder)
 
 bool App::Installed(const QString& marker)
 {
-    return QFileInfo(QDir(Path()).filePath(marker)).isFile();
+    const QString folder = Path();
+    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(marker)).isFile();
 }
 
 namespace {
 
 const QString NoHome = QStringLiteral("/nonexistent");
 
+// Links followed on one walk, as the kernel allows.
+constexpr int MaxLinks = 40;
+
 bool Within(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
 }
 
-bool OwnFolder(const QString& path)
+// A descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            m_fd = other.Release();
+        }
+        return *this;
+    }
+    int Get() const { return m_fd; }
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void Reset()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+bool OpenToOthers(const struct stat& status)
 {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-           && status.st_uid == ::geteuid();
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// The effective user's home (see UserConfigFolder).
-QString Home()
+// A level on the way to a home or a settings folder: nobody but the user and root can
+// change what it holds (the sticky bit keeps others' hands off the user's entries).
+bool Trusted(const struct stat& status)
 {
-    // Read directly: QDir::homePath() answers "/" when HOME is unset, and a relative
-    // value would put the file wherever the program was started from.
-    const QString home = qEnvironmentVariable("HOME");
-    if (!QDir::isAbsolutePath(home))
-        return NoHome;
-    if (OwnFolder(home))
-        return QDir::cleanPath(home);
-    const passwd* entry = ::getpwuid(::geteuid());
-    const QString own = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
-    return QDir::isAbsolutePath(own) ? QDir::cleanPath(own) : NoHome;
+    return S_ISDIR(status.st_mode) && (status.st_uid == ::geteuid() || status.st_uid == 0)
+           && (!OpenToOthers(status) || (status.st_mode & S_ISVTX) != 0);
+}
+
+// A link is followed only when nobody else could have put it there or could swap it:
+// a sticky folder still lets anyone make a new link in it.
+bool TrustedLink(const struct stat& link, const struct stat& holder)
+{
+    const uid_t user = ::geteuid();
+    return (link.st_uid == user || link.st_uid == 0) && (holder.st_uid == user || holder.st_uid == 0)
+           && !OpenToOthers(holder);
+}
+
+// Why a level below the home cannot hold the settings, 0 when it can.
+int Refusal(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? ForeignOrOpen(status) : ENOTDIR;
+}
+
+struct Level {
+    Fd fd;
+    struct stat status {};
+};
+
+int OpenIn(int at, const char* name)
+{
+    // A folder the user may search but not list still opens for the steps below it.
+    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+Level Walk(const Level& from, const QByteArray& path, int* links);
+
+// The level `name` of the folder `holder`, a trusted link followed; raises the errno
+// of the step that failed. The level itself is left for the caller to judge.
+Level Step(const Level& holder, const QByteArray& name, int* links)
+{
+    Level level;
+    level.fd = Fd(OpenIn(holder.fd.Get(), name.constData()));
+    if (level.fd.Get() < 0) {
+        const int error = errno;
+        struct stat link {};
+        if ((error != ELOOP && error != ENOTDIR)
+            || ::fstatat(holder.fd.Get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISLNK(link.st_mode))
+            RaiseFailure(error);
+        if (!TrustedLink(link, holder.status) || ++*links > MaxLinks)
+            RaiseAccessFailure(ELOOP);
+        char target[PATH_MAX];
+        const ssize_t got = ::readlinkat(holder.fd.Get(), name.constData(), target, sizeof target);
+        if (got <= 0 || size_t(got) >= sizeof target)
+            RaiseFailure(got < 0 ? errno : ENAMETOOLONG);
+        const QByteArray to(target, int(got));
+        if (!to.startsWith('/'))
+            return Walk(holder, to, links);
+        Level root;
+        root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
+            RaiseFailure(errno);
+        return Walk(root, to, links);
+    }
+    if (::fstat(level.fd.Get(), &level.status) != 0)
+        RaiseFailure(errno);
+    return level;
+}
+
+// The folder `path` names from `from`, each level passed a trusted one, the last one
+// left for the caller to judge.
+Level Walk(const Level& from, const QByteArray& path, int* links)
+{
+    const QList<QByteArray> names = path.split('/');
+    Level here;
+    here.fd = Fd(::fcntl(from.fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (here.fd.Get() < 0)
+        RaiseFailure(errno);
+    here.status = from.status;
+    bool first = true;
+    for (const QByteArray& name : names) {
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (!first && !Trusted(here.status))
+            RaiseAccessFailure(EPERM);
+        here = Step(here, name, links);
+        first = false;
+    }
+    return here;
+}
+
+// The folder at the absolute `path`, walked from the root; raises as Step.
+Level FromRoot(const QString& path)
+{
+    Level root;
+    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
+        RaiseFailure(errno);
+    int links = 0;
+    return Walk(root, QFile::encodeName(path), &links);
+}
+
+// The user's own folder at `path`, reached through trusted levels only; empty when not.
+std::optional<Level> OwnFolder(const QString& path)
+{
+    try {
+        Level level = FromRoot(path);
+        if (S_ISDIR(level.status.st_mode) && level.status.st_uid == ::geteuid())
+            return level;
+    } catch (const RuntimeError&) {
+    }
+    return std::nullopt;
 }
 
 // Where the settings folders hang from, and the level checks start at.
 struct ConfigBase {
     QString top;    // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
     QString folder; // the folder that holds every program's settings folder
+    std::optional<Level> opened; // the top, when it could be reached
 };
+
+// The effective user's home (see UserConfigFolder).
+ConfigBase Home()
+{
+    // Read directly: QDir::homePath() answers "/" when HOME is unset, and a relative
+    // value would put the file wherever the program was started from.
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home))
+        return {NoHome, NoHome + QStringLiteral("/.config"), std::nullopt};
+    if (std::optional<Level> own = OwnFolder(home)) {
+        const QString clean = QDir::cleanPath(home);
+        return {clean, clean + QStringLiteral("/.config"), std::move(own)};
+    }
+    const passwd* entry = ::getpwuid(::geteuid());
+    const QString database = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+    if (!QDir::isAbsolutePath(database))
+        return {NoHome, NoHome + QStringLiteral("/.config"), std::nullopt};
+    const QString clean = QDir::cleanPath(database);
+    std::optional<Level> opened;
+    try {
+        opened = FromRoot(clean);
+    } catch (const RuntimeError&) {
+    }
+    return {clean, clean + QStringLiteral("/.config"), std::move(opened)};
+}
 
 ConfigBase Base()
 {
-    const QString home = Home();
+    ConfigBase home = Home();
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(config)) {
-        const QString clean = QDir::cleanPath(config);
-        if (Within(clean, home))
-            return {home, clean};
-        // Outside the home, the checks start at the nearest level that is there.
-        QString there = clean;
-        struct stat status {};
-        while (there != QLatin1String("/") && ::lstat(QFile::encodeName(there).constData(), &status) != 0)
-            there = QFileInfo(there).path();
-        if (OwnFolder(there))
-            return {there, clean};
+    if (!QDir::isAbsolutePath(config))
+        return home;
+    const QString clean = QDir::cleanPath(config);
+    if (Within(clean, home.top)) {
+        home.folder = clean;
+        return home;
     }
-    return {home, home + QStringLiteral("/.config")};
-}
-
-// Why a folder of the chain cannot hold the settings, 0 when it can.
-int Refusal(const struct stat& status)
-{
-    if (S_ISLNK(status.st_mode))
-        return ELOOP;
-    return S_ISDIR(status.st_mode) ? ForeignOrOpen(status) : ENOTDIR;
+    // Outside the home, the checks start at the nearest level that is there, reached
+    // through trusted levels from the root.
+    QString there = clean;
+    struct stat status {};
+    while (there != QLatin1String("/") && ::lstat(QFile::encodeName(there).constData(), &status) != 0)
+        there = QFileInfo(there).path();
+    if (std::optional<Level> own = OwnFolder(there))
+        return {there, clean, std::move(own)};
+    return home;
 }
 
 } // namespace
@@ -115,47 +289,86 @@ QString App::UserConfigFolder(const QString& program)
     return Base().folder + QLatin1Char('/') + program;
 }
 
-void App::CreateUserFolder(const QString& folder)
+int App::OpenUserFolder(const QString& folder)
 {
     const QString clean = QDir::cleanPath(folder);
-    const QString top = Base().top;
-    if (!Within(clean, top) || clean == top)
+    const ConfigBase base = Base();
+    if (!Within(clean, base.top) || clean == base.top)
         RaiseFailure(EPERM);
-    struct stat status {};
-    if (const int refused = ::stat(QFile::encodeName(top).constData(), &status) != 0 ? errno : Refusal(status))
+    if (!base.opened) {
+        // The reason the top could not be reached, as the system gives it.
+        struct stat status {};
+        RaiseFailure(::stat(QFile::encodeName(base.top).constData(), &status) != 0 ? errno : EPERM);
+    }
+    if (const int refused = Refusal(base.opened->status))
         RaiseFailure(refused);
 
-    // Each level from the top down, made when missing so that it is 0700 whatever the umask.
-    const QStringList levels = clean.mid(top.size() + (top == QLatin1String("/") ? 0 : 1)).split(QLatin1Char('/'));
-    QString path = top;
-    for (qsizetype i = 0; i < levels.size(); ++i) {
-        path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + levels[i];
-        const QByteArray native = QFile::encodeName(path);
-        if (::lstat(native.constData(), &status) != 0) {
-            if (errno != ENOENT)
-                RaiseFailure(errno);
-            if (::mkdir(native.constData(), 0700) == 0)
-                ::chmod(native.constData(), 0700);
-            else if (errno != EEXIST)
-                RaiseFailure(errno);
-            if (::lstat(native.constData(), &status) != 0)
-                RaiseFailure(errno);
-        }
-        // The settings folder itself is the user's alone: a looser one is tightened.
-        const bool own = S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
-        if (i == levels.size() - 1 && own && (status.st_mode & 07777) != 0700) {
-            const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
-                RaiseFailure(errno);
-            const int error = ::fchmod(fd, 0700) != 0 ? errno : 0;
-            ::close(fd);
-            if (error)
+    // Each level from the top down, made when missing so that it is 0700 whatever the
+    // umask, and judged on its own descriptor: no name is looked up twice.
+    const QList<QByteArray> names = QFile::encodeName(clean.mid(base.top.size() + (base.top == QLatin1String("/") ? 0 : 1))).split('/');
+    Level here;
+    here.fd = Fd(::fcntl(base.opened->fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (here.fd.Get() < 0)
+        RaiseFailure(errno);
+    here.status = base.opened->status;
+    int links = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray& name = names[i];
+        const bool last = i == names.size() - 1;
+        bool made = false;
+        Level next;
+        if (last) {
+            // The settings folder itself is never a link, whoever made it.
+            next.fd = Fd(OpenIn(here.fd.Get(), name.constData()));
+            if (next.fd.Get() < 0 && errno == ENOENT) {
+                if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
+                    RaiseFailure(errno);
+                made = true;
+                next.fd = Fd(OpenIn(here.fd.Get(), name.constData()));
+            }
+            if (next.fd.Get() < 0) {
+                const int error = errno;
+                struct stat status {};
+                if (::fstatat(here.fd.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISLNK(status.st_mode))
+                    RaiseAccessFailure(ELOOP);
                 RaiseFailure(error);
-            status.st_mode = S_IFDIR | 0700;
+            }
+            if (::fstat(next.fd.Get(), &next.status) != 0)
+                RaiseFailure(errno);
+        } else {
+            try {
+                next = Step(here, name, &links);
+            } catch (const RuntimeError& error) {
+                if (error.SystemError() != ENOENT)
+                    throw;
+                if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
+                    RaiseFailure(errno);
+                made = true;
+                next = Step(here, name, &links);
+            }
         }
-        if (const int refusal = Refusal(status))
+        // A folder just made is the user's alone, and so is the settings folder itself.
+        const bool own = S_ISDIR(next.status.st_mode) && next.status.st_uid == ::geteuid();
+        if (own && (made || last) && (next.status.st_mode & 07777) != 0700) {
+            if (::fchmod(next.fd.Get(), 0700) != 0) {
+                // A folder opened only for the way down takes the change by its descriptor's name.
+                const QByteArray self = "/proc/self/fd/" + QByteArray::number(next.fd.Get());
+                if (errno != EBADF || ::chmod(self.constData(), 0700) != 0)
+                    RaiseFailure(errno);
+            }
+            next.status.st_mode = S_IFDIR | 0700;
+        }
+        if (const int refusal = Refusal(next.status))
             RaiseFailure(refusal);
+        here = std::move(next);
     }
+    return here.fd.Release();
+}
+
+void App::CreateUserFolder(const QString& folder)
+{
+    ::close(OpenUserFolder(folder));
 }
 
 } // namespace platform

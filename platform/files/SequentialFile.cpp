@@ -166,16 +166,37 @@ OutputFile::OutputFile(const QString& path)
     }
 }
 
-void OutputFile::Open(const QByteArray& native)
+OutputFile::OutputFile(int folder, const QString& name)
+{
+    try {
+        const QByteArray native = QFile::encodeName(name);
+        if (native.contains('/'))
+            RaiseAccessFailure(EINVAL);
+        Name(native);
+        m_folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        if (m_folder < 0)
+            RaiseAccessFailure(errno);
+        OpenInFolder(native);
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+}
+
+void OutputFile::Name(const QByteArray& native)
 {
     if (native.isEmpty() || native.contains('\0'))
         RaiseAccessFailure(EINVAL);
     m_name = FileName(native);
     if (m_name.isEmpty())
         RaiseAccessFailure(EISDIR);
+}
 
+void OutputFile::Open(const QByteArray& native)
+{
+    Name(native);
     // Every later step names the file relative to this one folder, which is never
-    // reached through a final link and must be the user's own and closed to others.
+    // reached through a final link.
     const QByteArray folder = FolderOf(native);
     m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_folder < 0 && errno == EACCES)
@@ -187,6 +208,12 @@ void OutputFile::Open(const QByteArray& native)
             RaiseAccessFailure(ELOOP);
         RaiseFailure(error);
     }
+    OpenInFolder(native);
+}
+
+void OutputFile::OpenInFolder(const QByteArray& native)
+{
+    // The folder must be the user's own and closed to others.
     struct stat folderStatus {};
     if (const int refused = ::fstat(m_folder, &folderStatus) != 0 ? errno : ForeignOrOpen(folderStatus))
         RaiseAccessFailure(refused);

@@ -54,6 +54,9 @@ public:
     // or that others may write (EPERM; ELOOP for a link). A file whose mode has no write
     // bit is read-only for everyone, root included.
     explicit OutputFile(const QString& path);
+    // The same for the file `name` in the folder open on `folder` (kept open by the caller,
+    // which has walked to it): the folder is the one checked, whatever a path names by then.
+    OutputFile(int folder, const QString& name);
     // Dropped unclosed, or after a failure, it leaves the old file whole and no temporary file.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -74,6 +77,8 @@ public:
 
 private:
     void Open(const QByteArray& native);
+    void Name(const QByteArray& native);
+    void OpenInFolder(const QByteArray& native); // m_name in m_folder, both set
     void OpenInPlace(int reason);
     void CloseReplacing();
     void CloseInPlace();

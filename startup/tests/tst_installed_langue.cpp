@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -21,9 +22,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Module1::CheminFichierLangue;
@@ -65,6 +72,7 @@ private Q_SLOTS:
     void chooser_withoutHome_opensForm1AndWarns();
     void hostileTree_nothingWrittenAndTheWarning_data();
     void hostileTree_nothingWrittenAndTheWarning();
+    void copyInAFolderNamedNotInUtf8_neverOpensTheRoot();
 
 private:
     // A prefix in the temporary folder: bin/ (the program's folder) and the installed data.
@@ -254,6 +262,20 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning_data()
         else
             row("HOME of another user's", QStringLiteral("the folder does not exist"));
         row("XDG_CONFIG_HOME in another user's home", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        // A path steered through a link someone else could swap is refused as a foreign
+        // folder is, even when the link leads into the writer's own folder for now.
+        for (const char* steered : {"XDG_CONFIG_HOME through another user's link",
+                                    "XDG_CONFIG_HOME through another user's link in a folder open to all (1777)"})
+            row(steered, QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
+        for (const char* steered : {"HOME through another user's link",
+                                    "HOME through another user's link in a folder open to all (1777)"}) {
+            if (uid == 0)
+                row(steered, QString(), QStringLiteral("OWN"));
+            else
+                row(steered, QStringLiteral("the folder does not exist"));
+        }
+        row("~/.config the writer's own link to dotfiles/config", QString(),
+            QStringLiteral("home/.config/quillmark/lang.dat"));
         // The step that failed names the cause: here the making of ~/.config is refused.
         if (uid == 0)
             row("a home the writer may not write (0555)", QString(), QStringLiteral("home/.config/quillmark/lang.dat"));
@@ -317,6 +339,27 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
         homeVariable = QStringLiteral("other");
     } else if (tree == QLatin1String("XDG_CONFIG_HOME in another user's home")) {
         xdg = QStringLiteral("other/.config");
+    } else if (tree.contains(QLatin1String("through another user's link"))) {
+        // The link leads into the writer's own folder, where the old code then wrote.
+        QString holder = QStringLiteral("other");
+        if (tree.contains(QLatin1String("(1777)"))) {
+            holder = QStringLiteral("shared");
+            QVERIFY(QDir().mkpath(m_dir->filePath(holder)));
+            QVERIFY(own(holder, 0, 01777));
+        }
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("home/elsewhere")), m_dir->filePath(holder + "/l")));
+        QVERIFY(own(holder + "/l", other, 0));
+        if (tree.startsWith(QLatin1String("HOME")))
+            homeVariable = holder + "/l";
+        else
+            xdg = holder + "/l/cfg";
+    } else if (tree == QLatin1String("~/.config the writer's own link to dotfiles/config")) {
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home/dotfiles/config"))));
+        for (const char* name : {"home/dotfiles", "home/dotfiles/config"})
+            QVERIFY(own(QLatin1String(name), writer, 0755));
+        QCOMPARE(::symlink("dotfiles/config", QFile::encodeName(m_dir->filePath(QStringLiteral("home/.config"))).constData()), 0);
+        QVERIFY(own(QStringLiteral("home/.config"), writer, 0));
     } else if (tree == QLatin1String("a home the writer may not write (0555)")) {
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("home/.config"))).removeRecursively());
         QVERIFY(own(QStringLiteral("home"), writer, 0555));
@@ -368,15 +411,121 @@ void TestInstalledLangue::hostileTree_nothingWrittenAndTheWarning()
             expected = QDir::cleanPath(QFile::decodeName(::getpwuid(writer)->pw_dir)) + "/.config/quillmark/lang.dat";
         QCOMPARE(path, expected);
         QCOMPARE(bytes, QByteArray(" 2 \r\n"));
-        // Nothing of the other user's changed.
-        QStringList othersBefore = before.filter(QRegularExpression(QStringLiteral("^other[ /]")));
-        QCOMPARE(platform::testing::Tree(m_dir->path()).filter(QRegularExpression(QStringLiteral("^other[ /]"))),
-                 othersBefore);
+        // Nothing changed but the file and the folders made for it where it really is.
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString top = QDir(m_dir->path()).canonicalPath() + QLatin1Char('/');
+        const QString inTree = real.startsWith(top) ? real.mid(top.size()) : QString();
+        const QStringList after = platform::testing::Tree(m_dir->path());
+        for (const QStringList& side : {after, before})
+            for (const QString& entry : side) {
+                if (before.contains(entry) && after.contains(entry))
+                    continue;
+                const QString name = entry.section(QLatin1Char(' '), 0, 0);
+                QVERIFY2(!inTree.isEmpty() && (inTree == name || inTree.startsWith(name + QLatin1Char('/'))),
+                         qPrintable(entry));
+            }
         return;
     }
     QCOMPARE(warning,
              QStringLiteral("The language could not be remembered in the file %1 (%2).").arg(path, reason));
     QCOMPARE(platform::testing::Tree(m_dir->path()), before);
+}
+
+// Qt names no folder for a program whose folder's name is not UTF-8: the real program,
+// copied into such a folder and started in a private tree whose root is read-only and
+// holds a lang.dat, must not open that file, which would be a guess, not its own.
+void TestInstalledLangue::copyInAFolderNamedNotInUtf8_neverOpensTheRoot()
+{
+    if (!platform::testing::Privileged())
+        QSKIP("only root can give the program a private tree with a read-only root");
+    const QByteArray program = Bytes(QStringLiteral(QUILLMARK_PROGRAM));
+    QVERIFY(program != platform::testing::Missing);
+    const QByteArray root = QFile::encodeName(m_dir->filePath(QStringLiteral("root")));
+    QCOMPARE(::mkdir(root.constData(), 0755), 0);
+    const QByteArray copy = "/copy/d\xff\xfe";
+    int channel[2];
+    QCOMPARE(::pipe2(channel, O_CLOEXEC), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Answers one line: what was opened in the root, or how the set-up failed.
+        const auto answer = [&](const QByteArray& line) {
+            (void)!::write(channel[1], line.constData(), size_t(line.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", root.constData(), "tmpfs", 0, "mode=0755") != 0)
+            answer("no private tree");
+        for (const char* name : {"usr", "bin", "sbin", "lib", "lib32", "lib64", "etc", "proc", "dev", "sys"}) {
+            const QByteArray real = QByteArray("/") + name;
+            const QByteArray there = root + real;
+            struct stat status {};
+            if (::lstat(real.constData(), &status) != 0)
+                continue;
+            if (S_ISLNK(status.st_mode)) {
+                char target[4096];
+                const ssize_t got = ::readlink(real.constData(), target, sizeof target - 1);
+                if (got <= 0 || ::symlink(QByteArray(target, int(got)).constData(), there.constData()) != 0)
+                    answer("cannot link " + real);
+            } else if (::mkdir(there.constData(), 0755) != 0
+                       || ::mount(real.constData(), there.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+                answer("cannot bind " + real);
+            }
+        }
+        if (!QDir().mkpath(QFile::decodeName(root + "/tmp")) || !QDir().mkpath(QFile::decodeName(root + "/copy")))
+            answer("cannot make the folders");
+        if (::mkdir((root + copy).constData(), 0755) != 0 || !Put(QFile::decodeName(root + "/lang.dat"), " 2 \r\n"))
+            answer("cannot make the copy's folder");
+        const int binary = ::open((root + copy + "/quillmark").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+        if (binary < 0 || ::write(binary, program.constData(), size_t(program.size())) != program.size())
+            answer("cannot copy the program");
+        ::close(binary);
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || ::inotify_add_watch(watch, root.constData(), IN_OPEN | IN_ACCESS | IN_CREATE) < 0
+            || ::mount("tmpfs", (root + "/tmp").constData(), "tmpfs", 0, "mode=1777") != 0
+            || ::mount(nullptr, root.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            answer("cannot watch a read-only root");
+        const pid_t started = ::fork();
+        if (started == 0) {
+            QByteArray path = copy + "/quillmark";
+            QByteArray platform = "QT_QPA_PLATFORM=offscreen";
+            QByteArray home = "HOME=/tmp";
+            char* argv[] = {path.data(), nullptr};
+            char* envp[] = {platform.data(), home.data(), nullptr};
+            if (::chroot(root.constData()) == 0 && ::chdir("/") == 0)
+                ::execve(path.constData(), argv, envp);
+            ::_exit(127);
+        }
+        // Long enough for the start to be done with lang.dat, which it reads first.
+        QByteArray seen;
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() && seen.isEmpty()) {
+            pollfd ready{watch, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                seen += "opened /" + QByteArray(event->len ? event->name : "");
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        const bool alive = started > 0 && ::waitpid(started, nullptr, WNOHANG) == 0;
+        if (started > 0) {
+            ::kill(started, SIGKILL);
+            ::waitpid(started, nullptr, 0);
+        }
+        answer(!alive ? "the program ended" : seen.isEmpty() ? "nothing opened" : seen);
+    }
+    ::close(channel[1]);
+    QByteArray line;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, int(got));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    QCOMPARE(line, QByteArray("nothing opened"));
 }
 
 QTEST_MAIN(TestInstalledLangue)

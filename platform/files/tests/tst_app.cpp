@@ -11,9 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDeadlineTimer>
+
+#include <csignal>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::App;
 using platform::testing::ScopedEnv;
@@ -33,6 +38,8 @@ private Q_SLOTS:
     void userConfigFolder();
     void createUserFolder_data();
     void createUserFolder();
+    void createUserFolder_linkSwappedMeanwhile_data();
+    void createUserFolder_linkSwappedMeanwhile();
 };
 
 void TestApp::path_isTheExecutablesFolder()
@@ -162,7 +169,9 @@ void TestApp::userConfigFolder()
 
 void TestApp::createUserFolder_data()
 {
-    QTest::addColumn<QStringList>("existing"); // made first: "path mode", "path -> target" (a link), "path file"
+    // Made first: "path mode", "path -> target" (a link, absolute), "path => target" (a
+    // relative link), "path file"; "another user's" after any of them gives it to 65534.
+    QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("folder");       // from the temporary folder; the home is home/
     QTest::addColumn<int>("error");            // 0: made
     QTest::addColumn<QStringList>("ownerOnly"); // the folders that must be 0700 afterwards
@@ -193,8 +202,21 @@ void TestApp::createUserFolder_data()
     QTest::newRow("the settings folder a link") << QStringList{"home/.config 0755", "elsewhere 0755",
                                                                "home/.config/app -> elsewhere"}
                                                 << "home/.config/app" << ELOOP << QStringList() << false;
-    QTest::newRow("a link on the way") << QStringList{"elsewhere 0755", "home/.config -> elsewhere"}
-                                       << "home/.config/app" << ELOOP << QStringList() << false;
+    // A user's own ~/.config -> dotfiles/config is followed; a link anyone else could
+    // have put there or swapped is not, nor one that leads to a folder not the user's.
+    QTest::newRow("the user's own link on the way") << QStringList{"elsewhere 0755", "home/.config -> elsewhere"}
+                                                    << "home/.config/app" << 0 << QStringList{"elsewhere/app"}
+                                                    << false;
+    QTest::newRow("a relative link on the way") << QStringList{"home/dotfiles/config 0755",
+                                                               "home/.config => dotfiles/config"}
+                                                << "home/.config/app" << 0
+                                                << QStringList{"home/dotfiles/config/app"} << false;
+    QTest::newRow("another user's link on the way")
+        << QStringList{"elsewhere 0755", "home/.config -> elsewhere another user's"} << "home/.config/app" << ELOOP
+        << QStringList() << false;
+    QTest::newRow("a link on the way to another user's folder")
+        << QStringList{"elsewhere 0755 another user's", "home/.config -> elsewhere"} << "home/.config/app" << EPERM
+        << QStringList() << false;
     QTest::newRow("a folder outside the home") << QStringList() << "elsewhere/app" << EPERM << QStringList() << false;
     // The step that failed names the cause: a refused folder, not a missing one.
     QTest::newRow("a home the user may not write") << QStringList{"home 0555"} << "home/.config/app" << EACCES
@@ -221,14 +243,16 @@ void TestApp::createUserFolder()
         const QByteArray native = QFile::encodeName(path);
         if (parts[1] == QLatin1String("->")) {
             QVERIFY(QFile::link(top.filePath(parts[2]), path));
+        } else if (parts[1] == QLatin1String("=>")) {
+            QCOMPARE(::symlink(QFile::encodeName(parts[2]).constData(), native.constData()), 0);
         } else if (parts[1] == QLatin1String("file")) {
             QVERIFY(platform::testing::Put(path, "x"));
         } else {
             QVERIFY(QDir().mkpath(path));
             QCOMPARE(::chmod(native.constData(), mode_t(parts[1].toInt(nullptr, 8))), 0);
-            if (foreign)
-                QCOMPARE(::chown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
         }
+        if (entry.endsWith(QLatin1String("another user's")))
+            QCOMPARE(::lchown(native.constData(), platform::testing::NobodyId, platform::testing::NobodyId), 0);
     }
     ScopedEnv homeEnv("HOME", QFile::encodeName(top.filePath(QStringLiteral("home"))));
     ScopedEnv xdgEnv("XDG_CONFIG_HOME", std::nullopt);
@@ -260,6 +284,109 @@ void TestApp::createUserFolder()
             QCOMPARE(st.st_mode & 07777, mode_t(parts[1].toInt(nullptr, 8)));
         }
     }
+}
+
+// Another user keeps swapping a link of theirs between a folder of root's and one of
+// their own while root makes its settings folder through a path that passes the link:
+// whatever the link names at each step, root makes nothing on the far side of it.
+void TestApp::createUserFolder_linkSwappedMeanwhile_data()
+{
+    QTest::addColumn<QString>("variable"); // HOME or XDG_CONFIG_HOME, the one through the link
+    QTest::newRow("HOME") << "HOME";
+    QTest::newRow("XDG_CONFIG_HOME") << "XDG_CONFIG_HOME";
+}
+
+void TestApp::createUserFolder_linkSwappedMeanwhile()
+{
+    QFETCH(QString, variable);
+    using platform::testing::SomeoneId;
+    if (!platform::testing::Privileged())
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir top;
+    QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QByteArray theirs = QFile::encodeName(top.filePath(QStringLiteral("theirs")));
+    const QByteArray mine = theirs + "/mine";
+    const QByteArray roots = QFile::encodeName(top.filePath(QStringLiteral("roots")));
+    const QByteArray home = QFile::encodeName(top.filePath(QStringLiteral("home")));
+    const QByteArray link = theirs + "/l";
+    for (const QByteArray& folder : {theirs, mine, roots, home})
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    QCOMPARE(::chmod(home.constData(), 0700), 0);
+    for (const QByteArray& folder : {theirs, mine})
+        QCOMPARE(::chown(folder.constData(), SomeoneId, SomeoneId), 0);
+    QCOMPARE(::symlink(roots.constData(), link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), SomeoneId, SomeoneId), 0);
+
+    std::fflush(nullptr);
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(SomeoneId) != 0 || ::setuid(SomeoneId) != 0)
+            ::_exit(126);
+        const QByteArray fresh = link + ".new";
+        for (unsigned i = 0;; ++i) {
+            ::unlink(fresh.constData());
+            if (::symlink((i % 2 ? mine : roots).constData(), fresh.constData()) == 0)
+                ::rename(fresh.constData(), link.constData());
+        }
+    }
+    const auto stopSwapper = qScopeGuard([swapper] {
+        ::kill(swapper, SIGKILL);
+        ::waitpid(swapper, nullptr, 0);
+    });
+
+    constexpr int Rounds = 1000;
+    QString why;
+    const std::optional<QByteArray> result = platform::testing::InChildAs(
+        0,
+        [&] {
+            if (variable == QLatin1String("HOME")) {
+                qputenv("HOME", link);
+                qunsetenv("XDG_CONFIG_HOME");
+            } else {
+                qputenv("HOME", home);
+                qputenv("XDG_CONFIG_HOME", link + "/cfg");
+            }
+            // Where a refused path falls back to: root's private home, or the test's.
+            const passwd* root = ::getpwuid(0);
+            const QString fallback = variable == QLatin1String("HOME") ? QFile::decodeName(root->pw_dir)
+                                                                         : QFile::decodeName(home);
+            int escaped = 0;
+            int rounds = 0;
+            const QDeadlineTimer deadline(60000);
+            for (; rounds < Rounds && !deadline.hasExpired(); ++rounds) {
+                try {
+                    App::CreateUserFolder(App::UserConfigFolder(QStringLiteral("quillmark")));
+                } catch (const platform::RuntimeError&) {
+                }
+                bool through = false;
+                for (const QByteArray& far : {roots, mine}) {
+                    QDir folder(QFile::decodeName(far));
+                    for (const QString& entry :
+                         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                        through = true;
+                        QDir(folder.filePath(entry)).removeRecursively();
+                    }
+                }
+                escaped += through;
+                QDir(fallback + QStringLiteral("/.config")).removeRecursively();
+            }
+            return QByteArray::number(rounds) + ' ' + QByteArray::number(escaped);
+        },
+        &why);
+    QVERIFY2(result, qPrintable(why));
+    QVERIFY2(::waitpid(swapper, nullptr, WNOHANG) == 0, "the swapping child ended early");
+    const QList<QByteArray> counts = result->split(' ');
+    QCOMPARE(counts.size(), 2);
+    QVERIFY2(counts[0].toInt() == Rounds, qPrintable(QStringLiteral("only %1 rounds in 60 s").arg(counts[0])));
+    QVERIFY2(counts[1].toInt() == 0, qPrintable(QStringLiteral("made through the link in %1 of %2 rounds")
+                                                     .arg(counts[1].constData())
+                                                     .arg(Rounds)));
+    // Nothing of root's was left in the other user's folder either.
+    QDir theirsFolder(QFile::decodeName(theirs));
+    const QStringList left = theirsFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : left)
+        QVERIFY2(entry == QLatin1String("mine") || entry.startsWith(QLatin1String("l")), qPrintable(entry));
 }
 
 QTEST_GUILESS_MAIN(TestApp)
