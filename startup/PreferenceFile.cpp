@@ -58,9 +58,15 @@ qint16 LireLangue()
         // which may be many starts away: one that only reads removes it too, and only where
         // a write would go (for an installed program, the settings folder checked again).
         try {
-            if (Installed())
-                platform::App::CreateUserFolder(QFileInfo(path).path());
-            platform::OutputFile::RemoveLeftovers(path);
+            if (Installed()) {
+                // In the very folder that was checked, as a write would be.
+                const QFileInfo file(path);
+                const int folder = platform::App::OpenUserFolder(file.path());
+                const auto closing = qScopeGuard([folder] { ::close(folder); });
+                platform::OutputFile::RemoveLeftovers(folder, file.fileName());
+            } else {
+                platform::OutputFile::RemoveLeftovers(path);
+            }
         } catch (const platform::RuntimeError&) {
             // The file is read all the same; the next write sweeps.
         }

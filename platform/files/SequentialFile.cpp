@@ -372,17 +372,22 @@ void OutputFile::CloseReplacing()
 void OutputFile::RemoveLeftovers(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const QByteArray name = FileName(native);
-    if (name.isEmpty() || native.contains('\0'))
+    if (FileName(native).isEmpty() || native.contains('\0'))
         return;
-    // Only in a folder a write would take: the same checks, with nothing raised.
     const int folder = ::open(FolderOf(native).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return;
-    struct stat status {};
-    if (::fstat(folder, &status) == 0 && ForeignOrOpen(status) == 0)
-        SweepLeftovers(folder, name);
+    RemoveLeftovers(folder, QFile::decodeName(FileName(native)));
     ::close(folder);
+}
+
+void OutputFile::RemoveLeftovers(int folder, const QString& name)
+{
+    // Only in a folder a write would take: the same checks, with nothing raised.
+    const QByteArray native = FileName(QFile::encodeName(name));
+    struct stat status {};
+    if (!native.isEmpty() && ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && ForeignOrOpen(status) == 0)
+        SweepLeftovers(folder, native);
 }
 
 void OutputFile::CloseInPlace()

@@ -74,6 +74,8 @@ public:
     // a write would refuse (reached through a link, not the effective user's own, or open
     // to others), and nothing when the folder cannot be read; it raises nothing.
     static void RemoveLeftovers(const QString& path);
+    // The same in `folder`, an open descriptor the caller keeps, beside its file `name`.
+    static void RemoveLeftovers(int folder, const QString& name);
 
 private:
     void Open(const QByteArray& native);
