@@ -48,6 +48,7 @@ const LanguageTexts& Textes()
 void RemplirTextes(qint16 langue)
 {
     const LanguageTexts& texts = TextesDe(langue);
+    Q_ASSERT(texts.nodeCount == NodeCount());
     for (int i = 1; i <= texts.nodeCount; ++i) {
         const CatalogueRow& row = texts.catalogue[i - 1];
         if (row.kind == NodeKind::Entry) {

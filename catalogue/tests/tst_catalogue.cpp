@@ -382,6 +382,7 @@ void TestCatalogue::fill_kindsOfNodes()
     QVERIFY(TabCode(1).isEmpty() && TabExemple(1).isEmpty() && TabDescription(1).isEmpty());
 
     const LanguageTexts& texts = TextsOf(language);
+    QCOMPARE(texts.nodeCount, NodeCount());
     for (int i = 2; i <= NodeCount(); ++i) {
         const NodeKind kind = texts.catalogue[i - 1].kind;
         QVERIFY2(kind != NodeKind::Root, qPrintable(QString::number(i)));
@@ -599,6 +600,7 @@ void TestCatalogue::tree_layout()
     platform::TreeView tree;
     Build(language, tree);
 
+    QCOMPARE(texts.nodeCount, NodeCount());
     QCOMPARE(tree.Nodes.Count(), NodeCount());
     QCOMPARE(tree.topLevelItemCount(), 1);
     QVERIFY(tree.SelectedItem() == nullptr);
@@ -638,8 +640,7 @@ void TestCatalogue::tree_layout()
 // whichever language filled them, and a fill must overwrite every cell of the other.
 void TestCatalogue::tables_sameLayoutInBothLanguages()
 {
-    QCOMPARE(TextesFR.nodeCount, NodeCount());
-    QCOMPARE(TextesEN.nodeCount, NodeCount());
+    QCOMPARE(TextesEN.nodeCount, TextesFR.nodeCount);
     for (int i = 0; i < NodeCount(); ++i)
         QVERIFY2(TextesFR.catalogue[i].kind == TextesEN.catalogue[i].kind,
                  qPrintable(QStringLiteral("node %1: %2 / %3").arg(i + 1).arg(QString::fromUtf8(TextesFR.catalogue[i].node),
