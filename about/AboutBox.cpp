@@ -3,6 +3,7 @@
 #include "about/Form5.h"
 #include "about/HandPointer.h"
 #include "about/Mail.h"
+#include "catalogue/LanguageTexts.h"
 #include "platform/controls/Fonts.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/SystemColors.h"
@@ -20,8 +21,6 @@
 using platform::Place;
 
 namespace {
-
-const QColor LightBlue(192, 192, 255);
 
 // The mouse state as the handlers receive it: buttons 1 left, 2 right, 4 middle;
 // keys 1 Shift, 2 Ctrl, 4 Alt.
@@ -48,7 +47,7 @@ short ShiftState(Qt::KeyboardModifiers modifiers)
 platform::Label* BoxLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
 {
     auto* label = platform::NewLabel(parent, name, caption, alignment);
-    platform::SetBackColor(label, LightBlue);
+    platform::SetBackColor(label, QColor(AboutBox::LightBlue));
     return label;
 }
 
@@ -88,20 +87,21 @@ protected:
 
 } // namespace
 
-AboutBox::AboutBox(const Captions& captions)
+AboutBox::AboutBox(const Module1::AboutTexts& captions)
 {
-    setWindowTitle(captions.Form);
+    setObjectName(QString::fromLatin1(captions.objectName));
+    setWindowTitle(QString::fromUtf8(captions.Form));
     // No icon of its own, even when the application has one.
     setWindowIcon(QIcon());
-    platform::SetBackColor(this, LightBlue);
+    platform::SetBackColor(this, QColor(AboutBox::LightBlue));
 
     Label4 = BoxLabel(this, "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
     Place(Label4, 840, 240, 3015, 255);
 
-    Label1 = BoxLabel(this, "Label1", captions.Label1, Qt::AlignHCenter);
+    Label1 = BoxLabel(this, "Label1", QString::fromUtf8(captions.Label1), Qt::AlignHCenter);
     Place(Label1, 720, 720, 3135, 255);
 
-    Label2 = BoxLabel(this, "Label2", captions.Label2, Qt::AlignHCenter);
+    Label2 = BoxLabel(this, "Label2", QString::fromUtf8(captions.Label2), Qt::AlignHCenter);
     Label2->setWordWrap(true);
     Place(Label2, 600, 1200, 3375, 615);
 
@@ -111,7 +111,7 @@ AboutBox::AboutBox(const Captions& captions)
     Label3->setCursor(HandPointer());
     // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
     Label3->setLink(true);
-    Label3->setAccessibleDescription(captions.Link);
+    Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 
     Command1 = new OkButton(QStringLiteral("OK"), this);

@@ -1,13 +1,17 @@
 #pragma once
-// The layout and handlers shared by the two About boxes, Form2 and Form3: the
-// program's name, the signature (a hidden gesture on it opens the greeting), an
-// invitation to write, the mail link and OK. The boxes differ only in captions.
+// The About box of a language (Form2 in French, Form3 in English): the program's
+// name, the signature (a hidden gesture on it opens the greeting), an invitation
+// to write, the mail link and OK. The languages differ only in captions and place.
 
 #include "about/FixedDialog.h"
 
-#include <QString>
+#include <QColor>
 
 class QPushButton;
+
+namespace Module1 {
+struct AboutTexts;
+}
 
 namespace platform {
 class Label;
@@ -15,16 +19,14 @@ class Label;
 
 class AboutBox : public FixedDialog {
     Q_OBJECT
-protected:
-    struct Captions {
-        QString Form;
-        int FormLeft; // twips, on the screen
-        QString Label1;
-        QString Label2;
-        QString Link; // what a screen reader says the address does
-    };
+public:
+    // The box's background, and the language chooser's buttons.
+    static constexpr QRgb LightBlue = qRgb(192, 192, 255);
 
-    explicit AboutBox(const Captions& captions);
+    // Shown with exec(); deleted when closed.
+    explicit AboutBox(const Module1::AboutTexts& captions);
+
+protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

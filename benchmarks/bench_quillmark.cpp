@@ -41,7 +41,7 @@ void BM_BuildTree(benchmark::State& state)
     Module1::RemplirTextesEN();
     for (auto _ : state) {
         tree.Nodes.Clear();
-        Module1::ConstruireArbreEN(tree, [] {});
+        Module1::ConstruireArbreEN(tree);
     }
 }
 BENCHMARK(BM_BuildTree);

@@ -1,7 +1,7 @@
 // The yardstick Quillmark's speed is compared with: a plain Qt program that shows what Quillmark's
 // main window shows and does what its user does, each the shortest way Qt offers, on Quillmark's
 // own texts (the catalogue's tables, read as any program reads its strings). A menu bar of four
-// entries; a 30-node tree of one root, seven categories and 22 entries, collapsed; a frame with
+// entries; the catalogue's tree of one root, its categories and their entries, collapsed; a frame with
 // the code and example fields, their captions, the general information and a hidden description
 // box; all at the main window's places, sizes and fonts, built at once. A click on a node fills
 // the frame; the language menu rebuilds the tree and the captions in the other language, and
@@ -11,7 +11,7 @@
 //
 // yardstick_window --entry-point prints, in window coordinates, the centre of the first entry's
 // row once the whole tree is expanded, then ends: where the timer clicks, in both programs.
-#include "catalogue/CatalogueTexts.h"
+#include "catalogue/LanguageTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +36,8 @@
 
 namespace {
 
-using Module1::CatalogueTexts;
+using Module1::LanguageTexts;
+using Module1::NodeKind;
 
 // Quillmark's windows are laid out in twips, 15 to the pixel.
 QRect Twips(int left, int top, int width, int height)
@@ -63,22 +64,6 @@ QString Shown(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString Description(const CatalogueTexts& texts, int index)
-{
-    if (index != Module1::LevelTextIndex)
-        return Text(texts.rows[index - 1].description);
-    QString text;
-    for (const char* piece : texts.levelText)
-        text += Text(piece);
-    return text;
-}
-
-QString GeneralInfo(const CatalogueTexts& texts)
-{
-    const QString breaks = QStringLiteral("\r\n\r\n");
-    return Text(texts.generalInfo[0]) + breaks + Text(texts.generalInfo[1]) + Text(texts.generalInfo[2]) + breaks
-        + Text(texts.generalInfo[3]);
-}
 
 QLabel* Field(QWidget* parent, const QFont& font, const QRect& place)
 {
@@ -109,7 +94,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& place)
 // The whole catalogue of one language as one formatted document, and its Print button.
 class Preview : public QDialog {
 public:
-    explicit Preview(const CatalogueTexts& texts, bool french)
+    explicit Preview(const LanguageTexts& texts)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QStringLiteral("Yardstick preview"));
@@ -118,10 +103,10 @@ public:
         m_text->setGeometry(Twips(120, 240, 8895, 6975));
         m_text->setReadOnly(true);
         m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        auto* print = new QPushButton(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."), this);
+        auto* print = new QPushButton(Text(texts.form4.Command1), this);
         print->setGeometry(Twips(9240, 600, 1095, 375));
         print->setAutoDefault(false);
-        auto* cancel = new QPushButton(french ? QStringLiteral("&Annuler") : QStringLiteral("&Cancel"), this);
+        auto* cancel = new QPushButton(Text(texts.form4.Command2), this);
         cancel->setGeometry(Twips(9240, 1080, 1095, 375));
         cancel->setAutoDefault(false);
         connect(print, &QPushButton::clicked, this, &Preview::Print);
@@ -141,11 +126,12 @@ public:
         cursor.setBlockFormat(centred);
         add(QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan") + crLf, 12, true);
         cursor.setBlockFormat(QTextBlockFormat());
-        add(crLf + crLf + crLf + Shown(GeneralInfo(texts)), 8, false);
-        for (int i = 1; i <= Module1::NodeCount; ++i) {
-            const QString code = Module1::KindOf(i) == Module1::NodeKind::Entry ? Text(texts.rows[i - 1].code) : QString();
-            const QString description = Shown(Description(texts, i));
-            if (!code.isEmpty() || i == 1) {
+        add(crLf + crLf + crLf + Shown(Text(texts.generalInfo)), 8, false);
+        for (int i = 0; i < texts.nodeCount; ++i) {
+            const Module1::CatalogueRow& row = texts.catalogue[i];
+            const QString code = row.kind == NodeKind::Entry ? Text(row.code) : QString();
+            const QString description = Shown(Text(row.description));
+            if (!code.isEmpty() || i == 0) {
                 add(crLf + code + QStringLiteral(" : "), 8, true);
                 add(crLf + description, 8, false);
             } else {
@@ -194,7 +180,7 @@ public:
         connect(m_quit, &QAction::triggered, this, &QWidget::close);
         connect(m_french, &QAction::triggered, this, [this] { Build(true); });
         connect(m_english, &QAction::triggered, this, [this] { Build(false); });
-        connect(m_print, &QAction::triggered, this, [this] { (new Preview(Texts(), m_frenchShown))->exec(); });
+        connect(m_print, &QAction::triggered, this, [this] { (new Preview(Texts()))->exec(); });
 
         auto* client = new QWidget;
         setCentralWidget(client);
@@ -241,33 +227,33 @@ public:
     }
 
 private:
-    const CatalogueTexts& Texts() const { return m_frenchShown ? Module1::TextesFR : Module1::TextesEN; }
+    const LanguageTexts& Texts() const { return m_frenchShown ? Module1::TextesFR : Module1::TextesEN; }
 
     void Build(bool french)
     {
         m_frenchShown = french;
-        const CatalogueTexts& texts = Texts();
+        const LanguageTexts& texts = Texts();
         m_tree->clear();
-        auto* root = new QTreeWidgetItem(m_tree, {Text(texts.rows[0].node)});
-        root->setData(0, Qt::UserRole, 1);
+        auto* root = new QTreeWidgetItem(m_tree, {Text(texts.catalogue[0].node)});
+        root->setData(0, Qt::UserRole, 0);
         QTreeWidgetItem* category = nullptr;
-        for (int i = 2; i <= Module1::NodeCount; ++i) {
-            auto* item = new QTreeWidgetItem(Module1::KindOf(i) == Module1::NodeKind::Category ? root : category,
-                                             {Text(texts.rows[i - 1].node)});
+        for (int i = 1; i < texts.nodeCount; ++i) {
+            const Module1::CatalogueRow& row = texts.catalogue[i];
+            auto* item = new QTreeWidgetItem(row.kind == NodeKind::Category ? root : category, {Text(row.node)});
             item->setData(0, Qt::UserRole, i);
-            if (Module1::KindOf(i) == Module1::NodeKind::Category)
+            if (row.kind == NodeKind::Category)
                 category = item;
         }
         m_description->hide();
         m_info->show();
-        m_info->setText(Shown(GeneralInfo(texts)));
+        m_info->setText(Shown(Text(texts.generalInfo)));
 
-        m_file->setTitle(french ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
-        m_quit->setText(french ? QStringLiteral("&Quitter") : QStringLiteral("&Quit"));
-        m_languageMenu->setTitle(french ? QStringLiteral("&Langue") : QStringLiteral("&Language"));
-        m_print->setText(french ? QStringLiteral("&Imprimer...") : QStringLiteral("&Print..."));
-        m_about->setText(french ? QStringLiteral("&A Propos...") : QStringLiteral("&About..."));
-        m_exampleCaption->setText(french ? QStringLiteral("Exemple") : QStringLiteral("Example"));
+        m_file->setTitle(Text(texts.form1.mnuFichier));
+        m_quit->setText(Text(texts.form1.mnuQuitter));
+        m_languageMenu->setTitle(Text(texts.form1.mnulangue));
+        m_print->setText(Text(texts.form1.mnuimpression));
+        m_about->setText(Text(texts.form1.mnuApropos));
+        m_exampleCaption->setText(Text(texts.form1.Label2));
         m_french->setChecked(french);
         m_english->setChecked(!french);
         QCoreApplication::removeTranslator(&m_qtTexts);
@@ -278,19 +264,19 @@ private:
     void Show(QTreeWidgetItem* item)
     {
         const int index = item->data(0, Qt::UserRole).toInt();
-        const CatalogueTexts& texts = Texts();
-        const bool entry = Module1::KindOf(index) == Module1::NodeKind::Entry;
-        const QString code = entry ? Text(texts.rows[index - 1].code) : QString();
-        const QString example = entry ? Text(texts.rows[index - 1].example) : QString();
-        m_info->setVisible(index == 1);
-        m_description->setVisible(index > 1);
+        const Module1::CatalogueRow& row = Texts().catalogue[index];
+        const bool entry = row.kind == NodeKind::Entry;
+        const QString code = entry ? Text(row.code) : QString();
+        const QString example = entry ? Text(row.example) : QString();
+        m_info->setVisible(index == 0);
+        m_description->setVisible(index > 0);
         m_code->setText(code);
         m_code->setVisible(!code.isEmpty());
         m_codeCaption->setVisible(!code.isEmpty());
         m_example->setText(Shown(example));
         m_example->setVisible(!example.isEmpty());
         m_exampleCaption->setVisible(!example.isEmpty());
-        m_description->setPlainText(Shown(Description(texts, index)));
+        m_description->setPlainText(Shown(Text(row.description)));
     }
 
     QMenu* m_file;

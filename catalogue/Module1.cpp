@@ -1,11 +1,19 @@
 #include "catalogue/Module1.h"
 
-#include "catalogue/CatalogueTexts.h"
-#include "catalogue/Layout.h"
+#include "catalogue/LanguageTexts.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/TreeView.h"
 
 namespace Module1 {
+
+int NodeCount()
+{
+    // Every language has the same nodes; the French rows count them.
+    return TextesFR.nodeCount;
+}
+
+// TextesFR is constant-initialized, so its count is known before any table is made.
+TextArray::TextArray() : m_cells(static_cast<size_t>(NodeCount() + 1)) {}
 
 TextArray TabCode;
 TextArray TabExemple;
@@ -15,7 +23,7 @@ qint16 LangueActive = 0;
 
 QString& TextArray::operator()(int index)
 {
-    if (index < LowerBound || index > UpperBound)
+    if (index < LowerBound || index > UpperBound())
         throw platform::RuntimeError(platform::RuntimeError::SubscriptOutOfRange);
     return m_cells[static_cast<size_t>(index)];
 }
@@ -25,64 +33,59 @@ const QString& TextArray::operator()(int index) const
     return const_cast<TextArray&>(*this)(index);
 }
 
-namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-QString Text(const char* utf8)
+const LanguageTexts& TextesDe(qint16 langue)
 {
-    return QString::fromUtf8(utf8);
+    if (langue == Francais)
+        return TextesFR;
+    return TextesEN;
 }
 
-} // namespace
-
-void Remplir(const CatalogueTexts& texts)
+const LanguageTexts& Textes()
 {
-    for (int i = 2; i <= NodeCount; ++i) {
-        const CatalogueRow& row = texts.rows[i - 1];
-        if (KindOf(i) == NodeKind::Entry) {
-            TabCode(i) = Text(row.code);
-            TabExemple(i) = Text(row.example);
+    return TextesDe(LangueActive);
+}
+
+void RemplirTextes(qint16 langue)
+{
+    const LanguageTexts& texts = TextesDe(langue);
+    Q_ASSERT(texts.nodeCount == NodeCount());
+    for (int i = 1; i <= texts.nodeCount; ++i) {
+        const CatalogueRow& row = texts.catalogue[i - 1];
+        if (row.kind == NodeKind::Entry) {
+            TabCode(i) = QString::fromUtf8(row.code);
+            TabExemple(i) = QString::fromUtf8(row.example);
         }
-        if (i == LevelTextIndex) {
-            // Assigned first, then one append per campaign, so a second fill starts over.
-            TabDescription(i) = Text(texts.levelText[0]);
-            for (int piece = 1; piece < 5; ++piece)
-                TabDescription(i) += Text(texts.levelText[piece]);
-        } else {
-            TabDescription(i) = Text(row.description);
-        }
+        if (row.description)
+            TabDescription(i) = QString::fromUtf8(row.description);
     }
-    InfoGenerale = Text(texts.generalInfo[0]) + CrLf + CrLf + Text(texts.generalInfo[1])
-        + Text(texts.generalInfo[2]) + CrLf + CrLf + Text(texts.generalInfo[3]);
+    InfoGenerale = QString::fromUtf8(texts.generalInfo);
 }
 
-void Construire(const CatalogueTexts& texts, platform::TreeView& TreeView1,
-                const std::function<void()>& AfficherInfo)
+void ConstruireArbre(platform::TreeView& TreeView1, qint16 langue)
 {
-    platform::Node* root = TreeView1.Nodes.Add(nullptr, Text(texts.rows[0].node));
+    const LanguageTexts& texts = TextesDe(langue);
+    platform::Node* root = nullptr;
     platform::Node* category = nullptr;
-    for (int i = 2; i <= NodeCount; ++i) {
-        const QString caption = Text(texts.rows[i - 1].node);
-        if (KindOf(i) == NodeKind::Category)
+    for (int i = 0; i < texts.nodeCount; ++i) {
+        const CatalogueRow& row = texts.catalogue[i];
+        const QString caption = QString::fromUtf8(row.node);
+        switch (row.kind) {
+        case NodeKind::Root:
+            root = TreeView1.Nodes.Add(nullptr, caption);
+            break;
+        case NodeKind::Category:
             category = TreeView1.Nodes.Add(root, caption);
-        else
+            break;
+        case NodeKind::Entry:
             TreeView1.Nodes.Add(category, caption);
+            break;
+        }
     }
-    AfficherInfo();
 }
 
-void RemplirTextesFR() { Remplir(TextesFR); }
-void RemplirTextesEN() { Remplir(TextesEN); }
-
-void ConstruireArbreFR(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo)
-{
-    Construire(TextesFR, TreeView1, AfficherInfo);
-}
-
-void ConstruireArbreEN(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo)
-{
-    Construire(TextesEN, TreeView1, AfficherInfo);
-}
+void RemplirTextesFR() { RemplirTextes(Francais); }
+void RemplirTextesEN() { RemplirTextes(Anglais); }
+void ConstruireArbreFR(platform::TreeView& TreeView1) { ConstruireArbre(TreeView1, Francais); }
+void ConstruireArbreEN(platform::TreeView& TreeView1) { ConstruireArbre(TreeView1, Anglais); }
 
 } // namespace Module1

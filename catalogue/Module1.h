@@ -6,13 +6,12 @@
 // (PreferenceFile.h), the mail link in about/ (Mail.h) and the program's icon in
 // program_icon/ (ProgramIcon.h), which every window shows.
 
-#include "catalogue/Layout.h"
+#include "catalogue/LanguageTexts.h"
 
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
-#include <functional>
+#include <vector>
 
 namespace platform {
 class TreeView;
@@ -20,18 +19,22 @@ class TreeView;
 
 namespace Module1 {
 
-// A fixed table of 31 texts, indices 0 to 30. Every access is checked: an index
+// The number of nodes of the catalogue, the same in every language.
+int NodeCount();
+
+// A fixed table of texts, indices 0 to NodeCount(). Every access is checked: an index
 // outside the bounds raises SubscriptOutOfRange instead of touching memory.
 class TextArray {
 public:
     static constexpr int LowerBound = 0;
-    static constexpr int UpperBound = NodeCount;
+    static int UpperBound() { return NodeCount(); }
 
+    TextArray();
     QString& operator()(int index);
     const QString& operator()(int index) const;
 
 private:
-    std::array<QString, UpperBound + 1> m_cells;
+    std::vector<QString> m_cells;
 };
 
 extern TextArray TabCode;        // syntax of the cheat code of a node
@@ -40,22 +43,14 @@ extern TextArray TabDescription; // description of a node
 extern QString InfoGenerale;     // general information of the active language
 extern qint16 LangueActive;      // 0 none chosen yet, 1 French, anything else English
 
-// Of a window's two caption tables, the one of `langue` (the active language unless
-// given): French for 1, English for anything else, as every language test reads.
-template <typename Captions>
-const Captions& SelonLangue(const Captions& french, const Captions& english, qint16 langue = LangueActive)
-{
-    return langue == 1 ? french : english;
-}
-
 // Fill every written cell and InfoGenerale with the texts of one language.
+void RemplirTextes(qint16 langue = LangueActive);
 void RemplirTextesFR();
 void RemplirTextesEN();
 
-// Add the NodeCount nodes of one language to an empty tree, then show the general
-// information through `AfficherInfo`. The filling routine of the same language
-// must have run first.
-void ConstruireArbreFR(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo);
-void ConstruireArbreEN(platform::TreeView& TreeView1, const std::function<void()>& AfficherInfo);
+// Add the nodes of one language to an empty tree, collapsed.
+void ConstruireArbre(platform::TreeView& TreeView1, qint16 langue = LangueActive);
+void ConstruireArbreFR(platform::TreeView& TreeView1);
+void ConstruireArbreEN(platform::TreeView& TreeView1);
 
 } // namespace Module1

@@ -1,5 +1,6 @@
 #include "catalogue/SystemReason.h"
 
+#include "catalogue/LanguageTexts.h"
 #include "platform/RuntimeError.h"
 
 #include <cerrno>
@@ -8,29 +9,28 @@ namespace {
 
 struct ReasonWords {
     int error;
-    const char* french;
-    const char* english;
+    Module1::Reason words;
     ReasonOf where;
     bool serverWords = false; // the print server's own words follow, when it gave some
 };
 
+using Module1::Reason;
+
 const ReasonWords Reasons[] = {
-    {EACCES, "accès refusé", "permission denied", ReasonOf::File},
-    {EPERM, "accès refusé", "permission denied", ReasonOf::File},
-    {EROFS, "le disque est en lecture seule", "the disk is read-only", ReasonOf::File},
-    {EISDIR, "un dossier porte ce nom", "a folder of that name is in the way", ReasonOf::File},
-    {ELOOP, "un lien symbolique porte ce nom", "a symbolic link of that name is in the way", ReasonOf::File},
-    {ENOSPC, "le disque est plein", "no space left on the disk", ReasonOf::File},
-    {EDQUOT, "le disque est plein", "no space left on the disk", ReasonOf::File},
-    {EFBIG, "le fichier dépasse la taille permise", "the file is larger than allowed", ReasonOf::File},
-    {ENOENT, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
-    {ENOTDIR, "le dossier n'existe pas", "the folder does not exist", ReasonOf::File},
-    {ENODEV, "aucune imprimante n'est choisie", "no printer is chosen", ReasonOf::Printing},
-    {ECONNREFUSED, "l'imprimante a refusé le document", "the printer refused the document", ReasonOf::Printing, true},
-    {ETIMEDOUT, "le serveur d'impression n'a pas répondu", "the print server did not answer", ReasonOf::Printing,
-     true},
-    {EIO, "l'imprimante ou le disque a refusé le document", "the printer or the disk refused the document",
-     ReasonOf::Printing},
+    {EACCES, Reason::Denied, ReasonOf::File},
+    {EPERM, Reason::Denied, ReasonOf::File},
+    {EROFS, Reason::ReadOnly, ReasonOf::File},
+    {EISDIR, Reason::FolderInTheWay, ReasonOf::File},
+    {ELOOP, Reason::LinkInTheWay, ReasonOf::File},
+    {ENOSPC, Reason::DiskFull, ReasonOf::File},
+    {EDQUOT, Reason::DiskFull, ReasonOf::File},
+    {EFBIG, Reason::TooLarge, ReasonOf::File},
+    {ENOENT, Reason::NoFolder, ReasonOf::File},
+    {ENOTDIR, Reason::NoFolder, ReasonOf::File},
+    {ENODEV, Reason::NoPrinter, ReasonOf::Printing},
+    {ECONNREFUSED, Reason::PrinterRefused, ReasonOf::Printing, true},
+    {ETIMEDOUT, Reason::ServerSilent, ReasonOf::Printing, true},
+    {EIO, Reason::PrinterOrDisk, ReasonOf::Printing},
 };
 
 // The server's words after the reason, " (words)", without their closing full stop.
@@ -51,7 +51,7 @@ QString SystemReason(const platform::RuntimeError& error, qint16 langue, ReasonO
             continue;
         // A file's reasons hold for the printer too: it may print to a file.
         if (reason.where == ReasonOf::File || reason.where == where)
-            return QString::fromUtf8(langue == 1 ? reason.french : reason.english)
+            return QString::fromUtf8(Module1::TextesDe(langue).reasons[int(reason.words)])
                 + (reason.serverWords ? ServerWords(error) : QString());
     }
     return error.Detail().isEmpty() ? error.Description() : error.Detail();

@@ -1,7 +1,7 @@
 #include "main_window/Form1.h"
 
-#include "about/Form2.h"
-#include "about/Form3.h"
+#include "about/AboutBox.h"
+#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "platform/controls/Fonts.h"
@@ -31,24 +31,6 @@ using platform::Place;
 using platform::TwipsToPixels;
 
 namespace {
-
-// What TraduireInterface sets, in each language.
-struct Form1Captions {
-    const char* mnuFichier;
-    const char* mnuQuitter;
-    const char* mnulangue;
-    const char* mnuimpression;
-    const char* mnuApropos;
-    const char* Label2;
-    const char* TreeView1; // the name a screen reader says
-    const char* copier;    // the code and example fields' context menu
-    const char* toutSelectionner;
-};
-
-const Form1Captions CaptionsFR{"&Fichier", "&Quitter", "&Langue", "&Imprimer...", "&A Propos...",
-                               "Exemple", "Codes de triche", "&Copier", "Tout &sélectionner"};
-const Form1Captions CaptionsEN{"&File", "&Quit", "&Language", "&Print...", "&About...",
-                               "Example", "Cheat codes", "&Copy", "Select &All"};
 
 platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {
@@ -87,16 +69,18 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
 void Form1::CreateMenus()
 {
+    // Made in the active language, which the load sets again.
+    const Form1Texts& captions = Textes().form1;
     QMenuBar* bar = menuBar();
-    mnuFichier = Named(bar->addMenu(QStringLiteral("&Fichier")), "mnuFichier");
-    mnuQuitter = Named(mnuFichier->addAction(QStringLiteral("&Quitter")), "mnuQuitter");
-    mnulangue = Named(bar->addMenu(QStringLiteral("&Langue")), "mnulangue");
+    mnuFichier = Named(bar->addMenu(QString::fromUtf8(captions.mnuFichier)), "mnuFichier");
+    mnuQuitter = Named(mnuFichier->addAction(QString::fromUtf8(captions.mnuQuitter)), "mnuQuitter");
+    mnulangue = Named(bar->addMenu(QString::fromUtf8(captions.mnulangue)), "mnulangue");
     mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais")), "mnufrancais");
     mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English")), "mnuenglish");
     mnufrancais->setCheckable(true);
     mnuenglish->setCheckable(true);
-    mnuimpression = Named(bar->addAction(QStringLiteral("&Impression....")), "mnuimpression");
-    mnuApropos = Named(bar->addAction(QStringLiteral("&A propos...")), "mnuApropos");
+    mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression)), "mnuimpression");
+    mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos)), "mnuApropos");
     platform::LikeMenuBar(mnuFichier, bar);
     platform::LikeMenuBar(mnulangue, bar);
 
@@ -125,7 +109,7 @@ void Form1::CreateControls()
 
     Label1 = platform::NewLabel(Frame1, "Label1", QStringLiteral("Code"));
     Place(Label1, 240, 600, 735, 255);
-    Label2 = platform::NewLabel(Frame1, "Label2", QStringLiteral("Exemple"));
+    Label2 = platform::NewLabel(Frame1, "Label2", QString::fromUtf8(Textes().form1.Label2));
     Place(Label2, 240, 1200, 735, 255);
     Label3 = platform::NewLabel(Frame1, "Label3", QStringLiteral("Description :"));
     Place(Label3, 120, 2160, 1695, 255);
@@ -183,14 +167,9 @@ void Form1::Form_Load()
 
 void Form1::RemplirEtConstruire()
 {
-    // The texts first: the builder ends by showing InfoGenerale of the new language.
-    if (LangueActive == 1) {
-        RemplirTextesFR();
-        ConstruireArbreFR(*TreeView1, [this] { AfficherInfo(); });
-    } else {
-        RemplirTextesEN();
-        ConstruireArbreEN(*TreeView1, [this] { AfficherInfo(); });
-    }
+    RemplirTextes();
+    ConstruireArbre(*TreeView1);
+    AfficherInfo();
     // The pane follows clicks and Return only; a user moving through the tree with the
     // arrow keys hears each node's texts from the node itself: code, example, description.
     for (int i = 2; i <= TreeView1->Nodes.Count(); ++i) {
@@ -204,7 +183,8 @@ void Form1::RemplirEtConstruire()
 
 void Form1::TraduireInterface()
 {
-    const Form1Captions& captions = SelonLangue(CaptionsFR, CaptionsEN);
+    const LanguageTexts& texts = Textes();
+    const Form1Texts& captions = texts.form1;
     mnuFichier->setTitle(QString::fromUtf8(captions.mnuFichier));
     mnuQuitter->setText(QString::fromUtf8(captions.mnuQuitter));
     mnulangue->setTitle(QString::fromUtf8(captions.mnulangue));
@@ -214,11 +194,10 @@ void Form1::TraduireInterface()
     TreeView1->setAccessibleName(QString::fromUtf8(captions.TreeView1));
     for (platform::Label* field : {LblMessage, LblExemple})
         field->setMenuCaptions(QString::fromUtf8(captions.copier), QString::fromUtf8(captions.toutSelectionner));
-    const bool french = LangueActive == 1;
-    mnufrancais->setChecked(french);
-    mnuenglish->setChecked(!french);
+    mnufrancais->setChecked(&texts == &TextesDe(Francais));
+    mnuenglish->setChecked(&texts == &TextesDe(Anglais));
     // Qt's own texts too: the Print dialog, the message boxes' buttons, the text box's menu.
-    platform::ToolkitLanguage::Use(french ? QStringLiteral("fr") : QString());
+    platform::ToolkitLanguage::Use(QString::fromLatin1(texts.toolkitLanguage));
 }
 
 void Form1::AfficherInfo()
@@ -271,14 +250,14 @@ void Form1::mnuQuitter_Click()
 
 void Form1::mnufrancais_Click()
 {
-    LangueActive = 1;
+    LangueActive = Francais;
     ChangerLangue();
     TraduireInterface();
 }
 
 void Form1::mnuenglish_Click()
 {
-    LangueActive = 2;
+    LangueActive = Anglais;
     ChangerLangue();
     TraduireInterface();
 }
@@ -300,8 +279,5 @@ void Form1::mnuimpression_Click()
 void Form1::mnuApropos_Click()
 {
     // Modal without an owner; the box deletes itself when it closes.
-    if (LangueActive == 1)
-        (new Form2)->exec();
-    else
-        (new Form3)->exec();
+    (new AboutBox(Textes().about))->exec();
 }

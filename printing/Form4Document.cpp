@@ -2,7 +2,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "printing/Form4Captions.h"
+#include "catalogue/LanguageTexts.h"
 #include "platform/controls/RichTextBox.h"
 
 #include <QPushButton>
@@ -18,7 +18,7 @@ const QString CrLf = QStringLiteral("\r\n");
 
 void Form4::Form_Load()
 {
-    const Form4Captions& captions = SelonLangue(Form4FR, Form4EN);
+    const Form4Texts& captions = Textes().form4;
     Command1->setText(QString::fromUtf8(captions.Command1));
     Command2->setText(QString::fromUtf8(captions.Command2));
     setWindowTitle(QString::fromUtf8(captions.title));
@@ -37,7 +37,7 @@ void Form4::Form_Load()
 
     AjouterNormal(CrLf + CrLf + CrLf + InfoGenerale, 8);
 
-    for (int i = 1; i <= NodeCount; ++i) {
+    for (int i = 1; i <= NodeCount(); ++i) {
         // The root has no code but takes the entry form all the same.
         if (!TabCode(i).isEmpty() || i == 1) {
             AjouterGras(CrLf + TabCode(i) + QStringLiteral(" : "), 8);

@@ -2,7 +2,7 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "printing/Form4Captions.h"
+#include "catalogue/LanguageTexts.h"
 #include "platform/print/CommonDialog.h"
 #include "platform/print/Printer.h"
 #include "platform/controls/RichTextBox.h"
@@ -60,7 +60,7 @@ void Form4::Command1_Click()
     if (!echec)
         return;
     // A document that never reached the printer or the file must not look printed.
-    const Form4Captions& captions = Module1::SelonLangue(Form4FR, Form4EN);
+    const Module1::Form4Texts& captions = Module1::Textes().form4;
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(captions.echecTitre),
                     QString::fromUtf8(captions.echecMessage)
                         .arg(SystemReason(*echec, Module1::LangueActive, ReasonOf::Printing)),

@@ -1,5 +1,7 @@
 #include "startup/Langue.h"
 
+#include "about/AboutBox.h"
+#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
@@ -32,15 +34,6 @@ using platform::TwipsToPixels;
 
 namespace {
 
-// The chooser's own captions are in both languages at once; what it says after the
-// choice is in the language chosen.
-struct LangueCaptions {
-    const char* avertissement; // the language could not be stored: %1 the file, %2 the reason
-};
-
-const LangueCaptions CaptionsFR{"La langue n'a pas pu être mémorisée dans le fichier %1 (%2)."};
-const LangueCaptions CaptionsEN{"The language could not be remembered in the file %1 (%2)."};
-
 platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
 {
     auto* label = platform::NewLabel(parent, name, caption, Qt::AlignLeft);
@@ -51,7 +44,7 @@ platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& 
 QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = Named(new platform::GraphicalButton(caption, parent), name);
-    platform::SetBackColor(button, QColor(192, 192, 255));
+    platform::SetBackColor(button, QColor(AboutBox::LightBlue));
     // Enter chooses the language of the button that has the focus.
     button->setAutoDefault(true);
     return button;
@@ -109,8 +102,9 @@ void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const plat
 QString AvertissementEchec(qint16 langue, const QString& path, const platform::RuntimeError& error)
 {
     // Every failure of a file carries its errno, which the program words in the language.
-    const LangueCaptions& captions = SelonLangue(CaptionsFR, CaptionsEN, langue);
-    return QString::fromUtf8(captions.avertissement).arg(path, SystemReason(error, langue));
+    // The chooser's own captions are in both languages at once; what it says after the
+    // choice is in the language chosen.
+    return QString::fromUtf8(TextesDe(langue).langueAvertissement).arg(path, SystemReason(error, langue));
 }
 
 Langue::Langue(QWidget* parent) : QWidget(parent)
@@ -221,12 +215,12 @@ void Langue::Check1_Click()
 
 void Langue::Command1_Click()
 {
-    Choisir(1);
+    Choisir(Francais);
 }
 
 void Langue::Command2_Click()
 {
-    Choisir(2);
+    Choisir(Anglais);
 }
 
 void Langue::Choisir(qint16 langue)

@@ -1,5 +1,5 @@
-#include "about/Form2.h"
-#include "about/Form3.h"
+#include "about/AboutBox.h"
+#include "catalogue/LanguageTexts.h"
 #include "about/Form5.h"
 #include "about/Mail.h"
 #include "program_icon/ProgramIcon.h"
@@ -30,7 +30,7 @@ namespace {
 
 QDialog* NewBox(bool french)
 {
-    return french ? static_cast<QDialog*>(new Form2) : static_cast<QDialog*>(new Form3);
+    return new AboutBox(Module1::TextesDe(french ? Module1::Francais : Module1::Anglais).about);
 }
 
 const QColor LightBlue(192, 192, 255);
@@ -167,7 +167,6 @@ void TestAbout::box_windowSettings()
     QApplication::setWindowIcon(Module1::ProgramIcon());
     open(french);
     QCOMPARE(box->objectName(), name);
-    QCOMPARE(QString::fromLatin1(box->metaObject()->className()), name);
     QCOMPARE(box->windowTitle(), caption);
     QCOMPARE(platform::GeometryInTwips(box), client);
     QCOMPARE(box->minimumSize(), box->maximumSize());
@@ -441,7 +440,7 @@ void TestAbout::gesture()
 
 void TestAbout::gesture_opensTheGreetingOverTheModalBoxAgainAndAgain()
 {
-    box = new Form3;
+    box = new AboutBox(Module1::TextesEN.about);
     int greetings = 0;
     bool blockedBox = false;
     bool backToBox = false;

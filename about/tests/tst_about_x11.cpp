@@ -1,7 +1,7 @@
 // The About boxes on a real X server: what a user's session shows on the console,
 // and how the boxes present themselves to the window manager.
-#include "about/Form2.h"
-#include "about/Form3.h"
+#include "about/AboutBox.h"
+#include "catalogue/LanguageTexts.h"
 #include "about/Form5.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/ConsoleMessages.h"
@@ -87,7 +87,7 @@ void TestAboutX11::normalUse_printsNoWarnings()
     mail.Install();
     platform::testing::ConsoleMessages console;
 
-    QPointer<QDialog> box = french ? static_cast<QDialog*>(new Form2) : static_cast<QDialog*>(new Form3);
+    QPointer<QDialog> box = new AboutBox(french ? Module1::TextesFR.about : Module1::TextesEN.about);
     bool greeted = false;
     ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
         QTest::mouseMove(about->findChild<QWidget*>(QStringLiteral("Label3")));
@@ -127,8 +127,8 @@ void TestAboutX11::windowManager_seesDialogsKeptOutOfTheTaskBar()
 {
     QFETCH(QString, name);
     QFETCH(bool, icon);
-    QDialog* window = name == QLatin1String("Form2")   ? static_cast<QDialog*>(new Form2)
-                      : name == QLatin1String("Form3") ? static_cast<QDialog*>(new Form3)
+    QDialog* window = name == QLatin1String("Form2")   ? static_cast<QDialog*>(new AboutBox(Module1::TextesFR.about))
+                      : name == QLatin1String("Form3") ? static_cast<QDialog*>(new AboutBox(Module1::TextesEN.about))
                                                        : static_cast<QDialog*>(new Form5);
     bool checked = false;
     ModalPoller onWindow(ModalPoller::Named(name), [&](QWidget* shown) {

@@ -1,4 +1,4 @@
-#include "catalogue/Layout.h"
+#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/TreeView.h"
@@ -10,14 +10,11 @@
 
 using namespace Module1;
 
-// The tree's layout is fixed: the rest of this file counts on these two places.
-static_assert(NodeCount == 30 && LevelTextIndex == 12, "the fixed layout of the tree");
-
 namespace {
 
 void ClearCells()
 {
-    for (int i = TextArray::LowerBound; i <= TextArray::UpperBound; ++i) {
+    for (int i = TextArray::LowerBound; i <= TextArray::UpperBound(); ++i) {
         TabCode(i).clear();
         TabExemple(i).clear();
         TabDescription(i).clear();
@@ -33,7 +30,7 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s;
-    for (int i = 0; i <= NodeCount; ++i)
+    for (int i = 0; i <= NodeCount(); ++i)
         s.cells << TabCode(i) << TabExemple(i) << TabDescription(i);
     s.cells << InfoGenerale;
     return s;
@@ -80,7 +77,7 @@ void AddCell(QStringList& lines, const QString& name, const QString& text)
 QStringList CatalogueLines(const platform::TreeView& tree)
 {
     QStringList lines;
-    for (int i = 0; i <= NodeCount; ++i) {
+    for (int i = 0; i <= NodeCount(); ++i) {
         AddCell(lines, QStringLiteral("TabCode(%1)").arg(i), TabCode(i));
         AddCell(lines, QStringLiteral("TabExemple(%1)").arg(i), TabExemple(i));
         AddCell(lines, QStringLiteral("TabDescription(%1)").arg(i), TabDescription(i));
@@ -149,12 +146,43 @@ void Fill(const QString& language)
         RemplirTextesEN();
 }
 
-void Build(const QString& language, platform::TreeView& tree, const std::function<void()>& info)
+void Build(const QString& language, platform::TreeView& tree)
 {
     if (language == QLatin1String("FR"))
-        ConstruireArbreFR(tree, info);
+        ConstruireArbreFR(tree);
     else
-        ConstruireArbreEN(tree, info);
+        ConstruireArbreEN(tree);
+}
+
+const LanguageTexts& TextsOf(const QString& language)
+{
+    return language == QLatin1String("FR") ? TextesFR : TextesEN;
+}
+
+// Where the tables put the node of `caption` in `language`, or 0: the rows of this file name
+// their nodes, so that a node added before one moves it without touching them.
+int IndexOf(const QString& language, const QString& caption)
+{
+    const LanguageTexts& texts = TextsOf(language);
+    for (int i = 0; i < texts.nodeCount; ++i)
+        if (QString::fromUtf8(texts.catalogue[i].node) == caption)
+            return i + 1;
+    return 0;
+}
+
+// The filled entry whose code begins with `code`, or 0.
+int IndexOfCode(const QString& code)
+{
+    for (int i = 1; i <= NodeCount(); ++i)
+        if (TabCode(i) == code || TabCode(i).startsWith(code + QLatin1Char(' ')))
+            return i;
+    return 0;
+}
+
+// The entry of the levels' cheat, whose description is the one text of many lines.
+int LevelTextIndex()
+{
+    return IndexOfCode(QStringLiteral("TravelGate"));
 }
 
 // The node at `index`, or null when the tree has none there: a tree builder that adds a node
@@ -174,7 +202,7 @@ platform::Node* NodeAt(const platform::TreeView& tree, int index)
 
 QStringList LevelLines()
 {
-    QStringList lines = TabDescription(LevelTextIndex).split(QStringLiteral("\r\n"));
+    QStringList lines = TabDescription(LevelTextIndex()).split(QStringLiteral("\r\n"));
     lines.removeLast(); // the text ends with a break
     return lines;
 }
@@ -209,6 +237,7 @@ private Q_SLOTS:
     void access_outsideBounds_raisesSubscriptOutOfRange();
     void tree_layout_data() { languages(); }
     void tree_layout();
+    void tables_sameLayoutInBothLanguages();
     void tree_captions_data();
     void tree_captions();
     void tree_clearThenRebuild_restartsIndices();
@@ -224,7 +253,7 @@ void TestCatalogue::fill_matchesReferenceTexts()
     QFETCH(QString, language);
     platform::TreeView tree;
     Fill(language);
-    Build(language, tree, [] {});
+    Build(language, tree);
     const QStringList got = CatalogueLines(tree);
     const QString path = GoldenPath(language);
     if (qEnvironmentVariableIsSet("QUILLMARK_WRITE_GOLDENS")) {
@@ -248,15 +277,18 @@ void TestCatalogue::goldenComparison_namesCellAndLine_data()
 {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("message");
+    const int level = IndexOf(QStringLiteral("FR"), QStringLiteral("Choisir un Niveau"));
+    const int last = NodeCount();
+    const int gold = IndexOf(QStringLiteral("FR"), QStringLiteral("L'or"));
     QTest::newRow("one line of the level text") << Change::LevelLine
-        << QStringLiteral("TabDescription(12), line 3 of the cell:");
+        << QStringLiteral("TabDescription(%1), line 3 of the cell:").arg(level);
     QTest::newRow("a blank at the end") << Change::LastBlank
-        << QStringLiteral("TabDescription(30), line 1 of the cell:\n   want \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\"\n"
-                          "    got \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\\u0020\"");
+        << QStringLiteral("TabDescription(%1), line 1 of the cell:\n   want \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\"\n"
+                          "    got \"  Supprime le d\\u00e9lai normalement necessaire entre deux sorts\\u0020\"").arg(last);
     QTest::newRow("an accent lost") << Change::Accent
-        << QStringLiteral("TabDescription(3), line 1 of the cell:");
+        << QStringLiteral("TabDescription(%1), line 1 of the cell:").arg(gold);
     QTest::newRow("the last node missing") << Change::MissingNode
-        << QStringLiteral("Node(30), line 0 of the cell:\n   want \"Node(30)\"\n    got (end of texts)");
+        << QStringLiteral("Node(%1), line 0 of the cell:\n   want \"Node(%1)\"\n    got (end of texts)").arg(last);
 }
 
 // The comparison itself: a changed text must fail with its cell and line, not pass.
@@ -266,7 +298,7 @@ void TestCatalogue::goldenComparison_namesCellAndLine()
     QFETCH(QString, message);
     platform::TreeView tree;
     RemplirTextesFR();
-    ConstruireArbreFR(tree, [] {});
+    ConstruireArbreFR(tree);
     QString error;
     const QStringList want = ReadGolden(GoldenPath(QStringLiteral("FR")), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -274,13 +306,13 @@ void TestCatalogue::goldenComparison_namesCellAndLine()
     QStringList got;
     switch (change) {
     case Change::LevelLine: {
-        QStringList lines = TabDescription(LevelTextIndex).split(QStringLiteral("\r\n"));
+        QStringList lines = TabDescription(LevelTextIndex()).split(QStringLiteral("\r\n"));
         lines[2] += QLatin1Char('x');
-        TabDescription(LevelTextIndex) = lines.join(QStringLiteral("\r\n"));
+        TabDescription(LevelTextIndex()) = lines.join(QStringLiteral("\r\n"));
         break;
     }
-    case Change::LastBlank: TabDescription(NodeCount) += QLatin1Char(' '); break;
-    case Change::Accent: TabDescription(3).replace(QChar(0xe9), QLatin1Char('e')); break;
+    case Change::LastBlank: TabDescription(NodeCount()) += QLatin1Char(' '); break;
+    case Change::Accent: TabDescription(IndexOfCode(QStringLiteral("MarbleDusk"))).replace(QChar(0xe9), QLatin1Char('e')); break;
     case Change::MissingNode: break;
     }
     got = CatalogueLines(tree);
@@ -293,46 +325,48 @@ void TestCatalogue::goldenComparison_namesCellAndLine()
 void TestCatalogue::fill_cells_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("example");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("FR 3 gold") << "FR" << 3 << "MarbleDusk [montant]" << "MarbleDusk 526"
+    QTest::newRow("FR gold") << "FR" << "L'or" << "MarbleDusk [montant]" << "MarbleDusk 526"
         << QString::fromUtf8("Donne immediatement [montant] en or. Si aucun montant n'est indiqué, donne 500 en or.");
-    QTest::newRow("FR 5 no blank after the stop") << "FR" << 5 << "CopperMoney [montant]" << "CopperMoney 22"
+    QTest::newRow("FR no blank after the stop") << "FR" << "L'or et le bois" << "CopperMoney [montant]" << "CopperMoney 22"
         << QString::fromUtf8("Donne immediatement [montant] en bois et en or.Si aucun montant n'est indiqué, donne 500 en or et en bois.");
-    QTest::newRow("FR 9 shared word, no argument") << "FR" << 9 << "ClockworkPauses" << "ClockworkPauses"
+    QTest::newRow("FR shared word, no argument") << "FR" << "Arreter le temps" << "ClockworkPauses" << "ClockworkPauses"
         << QString::fromUtf8("Arrete le defilement du temps. Si ce dernier est déjà arreté, le remet en route.");
-    QTest::newRow("FR 10 shared word, hour") << "FR" << 10 << "ClockworkPauses [heure]" << "ClockworkPauses 11"
+    QTest::newRow("FR shared word, hour") << "FR" << "Choisir l'heure" << "ClockworkPauses [heure]" << "ClockworkPauses 11"
         << QString::fromUtf8("Force l'horloge sur l'heure desirée. On ne peut pas choisir les minutes.");
-    QTest::newRow("FR 12 level code") << "FR" << 12 << "TravelGate [race] [niveau]" << "TravelGate human 5"
+    QTest::newRow("FR level code") << "FR" << "Choisir un Niveau" << "TravelGate [race] [niveau]" << "TravelGate human 5"
         << QString();
-    QTest::newRow("FR 26 category") << "FR" << 26 << "" << "" << "Cheats concernant la gestion des combats";
-    QTest::newRow("FR 30 last") << "FR" << 30 << "TheCalmRemain" << "TheCalmRemain"
+    QTest::newRow("FR category") << "FR" << "battailes" << "" << "" << "Cheats concernant la gestion des combats";
+    QTest::newRow("FR last") << "FR" << QString::fromUtf8("Délai entre les sorts") << "TheCalmRemain" << "TheCalmRemain"
         << QString::fromUtf8("Supprime le délai normalement necessaire entre deux sorts");
-    QTest::newRow("EN 3 amount") << "EN" << 3 << "MarbleDusk [amount]" << "MarbleDusk 526"
+    QTest::newRow("EN amount") << "EN" << "Gold" << "MarbleDusk [amount]" << "MarbleDusk 526"
         << "Gives you [amount] of gold. If no amount is specified, gives you 500 units of gold.";
-    QTest::newRow("EN 5 amountt") << "EN" << 5 << "CopperMoney [amountt]" << "CopperMoney 22"
+    QTest::newRow("EN amountt") << "EN" << "Gold and lumbers" << "CopperMoney [amountt]" << "CopperMoney 22"
         << "Gives you [amount] of gold and lumber. If no amount is specified, gives you 500 units of gold and 500 of lumbers.";
-    QTest::newRow("EN 10 heure") << "EN" << 10 << "ClockworkPauses [heure]" << "ClockworkPauses 11"
+    QTest::newRow("EN heure") << "EN" << "Choose time" << "ClockworkPauses [heure]" << "ClockworkPauses 11"
         << "Forces clock on the given time. Yoou can't choose the minutes.";
-    QTest::newRow("EN 12 level code") << "EN" << 12 << "TravelGate [race] [level]" << "TravelGate human 5"
+    QTest::newRow("EN level code") << "EN" << "Choose a level" << "TravelGate [race] [level]" << "TravelGate human 5"
         << QString();
-    QTest::newRow("EN 20 category") << "EN" << 20 << "" << "" << "Cheats about the basement (food, construction...)";
-    QTest::newRow("EN 25 no blank after the stop") << "EN" << 25 << "QuickAndClean" << "QuickAndClean"
+    QTest::newRow("EN category") << "EN" << "Basement" << "" << "" << "Cheats about the basement (food, construction...)";
+    QTest::newRow("EN no blank after the stop") << "EN" << "Full Upgrades" << "QuickAndClean" << "QuickAndClean"
         << "Increases your researches of one level.You can repeat this code to access higher levels.";
-    QTest::newRow("EN 30 last") << "EN" << 30 << "TheCalmRemain" << "TheCalmRemain"
+    QTest::newRow("EN last") << "EN" << "Spell cool down" << "TheCalmRemain" << "TheCalmRemain"
         << "Suppresses the normally needed time between two spell cast.";
 }
 
 void TestCatalogue::fill_cells()
 {
     QFETCH(QString, language);
-    QFETCH(int, index);
+    QFETCH(QString, node);
     QFETCH(QString, code);
     QFETCH(QString, example);
     QFETCH(QString, description);
+    const int index = IndexOf(language, node);
+    QVERIFY2(index > 0, qPrintable(node));
     Fill(language);
     QCOMPARE(TabCode(index), code);
     QCOMPARE(TabExemple(index), example);
@@ -347,9 +381,11 @@ void TestCatalogue::fill_kindsOfNodes()
     QVERIFY(TabCode(0).isEmpty() && TabExemple(0).isEmpty() && TabDescription(0).isEmpty());
     QVERIFY(TabCode(1).isEmpty() && TabExemple(1).isEmpty() && TabDescription(1).isEmpty());
 
-    const QList<int> withArguments{3, 4, 5, 10, 12};
-    for (int i = 2; i <= NodeCount; ++i) {
-        const NodeKind kind = KindOf(i);
+    const LanguageTexts& texts = TextsOf(language);
+    QCOMPARE(texts.nodeCount, NodeCount());
+    for (int i = 2; i <= NodeCount(); ++i) {
+        const NodeKind kind = texts.catalogue[i - 1].kind;
+        QVERIFY2(kind != NodeKind::Root, qPrintable(QString::number(i)));
         if (kind == NodeKind::Category) {
             QVERIFY2(TabCode(i).isEmpty() && TabExemple(i).isEmpty(), qPrintable(QString::number(i)));
             QVERIFY(!TabDescription(i).isEmpty());
@@ -359,20 +395,23 @@ void TestCatalogue::fill_kindsOfNodes()
         QVERIFY2(!TabCode(i).isEmpty() && !TabDescription(i).isEmpty(), qPrintable(QString::number(i)));
         const QString word = TabCode(i).section(QLatin1Char(' '), 0, 0);
         QVERIFY(TabExemple(i).startsWith(word));
-        if (withArguments.contains(i)) {
-            QVERIFY2(TabCode(i).contains(QLatin1Char('[')), qPrintable(QString::number(i)));
-            QVERIFY(TabExemple(i) != TabCode(i));
+        // A code that takes arguments shows them in brackets, and its example gives values.
+        if (TabCode(i).contains(QLatin1Char('['))) {
+            QVERIFY2(TabExemple(i) != TabCode(i), qPrintable(TabCode(i)));
+            QVERIFY2(!TabExemple(i).contains(QLatin1Char('[')), qPrintable(TabExemple(i)));
         } else {
             QCOMPARE(TabExemple(i), TabCode(i));
         }
-        if (i != LevelTextIndex) {
+        if (i != LevelTextIndex()) {
             for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)}) {
                 QVERIFY2(text == text.trimmed(), qPrintable(text));
                 QVERIFY2(!text.contains(QStringLiteral("  ")), qPrintable(text));
             }
         }
     }
-    QCOMPARE(TabCode(9).section(QLatin1Char(' '), 0, 0), TabCode(10).section(QLatin1Char(' '), 0, 0));
+    // One word, two entries: with and without the hour.
+    QVERIFY(IndexOfCode(QStringLiteral("ClockworkPauses")) > 0);
+    QVERIFY(TabCode(IndexOfCode(QStringLiteral("ClockworkPauses"))) != TabCode(IndexOfCode(QStringLiteral("ClockworkPauses [heure]"))));
 }
 
 void TestCatalogue::fill_onlyCrLfBreaksAndKnownCharacters_data()
@@ -412,7 +451,8 @@ void TestCatalogue::levelText_shape()
 {
     QFETCH(QString, language);
     Fill(language);
-    const QString text = TabDescription(LevelTextIndex);
+    QVERIFY(LevelTextIndex() > 0);
+    const QString text = TabDescription(LevelTextIndex());
     QCOMPARE(text.count(QStringLiteral("\r\n")), 57);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
 
@@ -530,8 +570,8 @@ void TestCatalogue::access_outsideBounds_raisesSubscriptOutOfRange_data()
     QTest::addColumn<bool>("raises");
     QTest::newRow("-1") << -1 << true;
     QTest::newRow("0") << 0 << false;
-    QTest::newRow("last node") << NodeCount << false;
-    QTest::newRow("31") << 31 << true;
+    QTest::newRow("last node") << NodeCount() << false;
+    QTest::newRow("one past the last") << NodeCount() + 1 << true;
     QTest::newRow("32767") << 32767 << true;
     QTest::newRow("-32768") << -32768 << true;
 }
@@ -551,73 +591,94 @@ void TestCatalogue::access_outsideBounds_raisesSubscriptOutOfRange()
     }
 }
 
+// The tree follows the table: each category under the root, each entry under the category
+// above it, all collapsed and nothing selected.
 void TestCatalogue::tree_layout()
 {
     QFETCH(QString, language);
+    const LanguageTexts& texts = TextsOf(language);
     platform::TreeView tree;
-    Fill(language);
-    int infoShown = 0;
-    int nodesWhenShown = -1;
-    Build(language, tree, [&] {
-        ++infoShown;
-        nodesWhenShown = tree.Nodes.Count();
-    });
-    QCOMPARE(infoShown, 1);
-    QCOMPARE(nodesWhenShown, NodeCount);
+    Build(language, tree);
 
-    QCOMPARE(tree.Nodes.Count(), NodeCount);
+    QCOMPARE(texts.nodeCount, NodeCount());
+    QCOMPARE(tree.Nodes.Count(), NodeCount());
     QCOMPARE(tree.topLevelItemCount(), 1);
     QVERIFY(tree.SelectedItem() == nullptr);
     QVERIFY(tree.selectedItems().isEmpty());
+    QCOMPARE(texts.catalogue[0].kind, NodeKind::Root);
 
-    const QList<int> entries{3, 4, 1, 4, 1, 5, 4};
-    int category = 0;
     int lastCategory = 0;
-    for (int i = 1; i <= NodeCount; ++i) {
+    for (int i = 1; i <= NodeCount(); ++i) {
         VERIFY_NODE(node, tree, i);
         QCOMPARE(int(node->Index()), i);
         QVERIFY2(!node->Item()->isExpanded(), qPrintable(QString::number(i)));
-        switch (KindOf(i)) {
+        switch (texts.catalogue[i - 1].kind) {
         case NodeKind::Root:
+            QCOMPARE(i, 1);
             QVERIFY(node->Parent() == nullptr);
             break;
-        case NodeKind::Category:
+        case NodeKind::Category: {
             QCOMPARE(int(node->Parent()->Index()), 1);
-            QCOMPARE(node->Item()->childCount(), entries.at(category++));
+            int entries = 0;
+            while (i + entries < NodeCount() && texts.catalogue[i + entries].kind == NodeKind::Entry)
+                ++entries;
+            QVERIFY2(entries > 0, qPrintable(QString::number(i)));
+            QCOMPARE(node->Item()->childCount(), entries);
             lastCategory = i;
             break;
+        }
         case NodeKind::Entry:
+            QVERIFY2(lastCategory > 0, qPrintable(QString::number(i)));
             QCOMPARE(int(node->Parent()->Index()), lastCategory);
             QCOMPARE(node->Item()->childCount(), 0);
             break;
         }
     }
-    QCOMPARE(category, 7);
+}
+
+// Both languages have the same nodes in the same places: the tables are addressed by index
+// whichever language filled them, and a fill must overwrite every cell of the other.
+void TestCatalogue::tables_sameLayoutInBothLanguages()
+{
+    QCOMPARE(TextesEN.nodeCount, TextesFR.nodeCount);
+    for (int i = 0; i < NodeCount(); ++i)
+        QVERIFY2(TextesFR.catalogue[i].kind == TextesEN.catalogue[i].kind,
+                 qPrintable(QStringLiteral("node %1: %2 / %3").arg(i + 1).arg(QString::fromUtf8(TextesFR.catalogue[i].node),
+                                                                          QString::fromUtf8(TextesEN.catalogue[i].node))));
 }
 
 void TestCatalogue::tree_captions_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("cell"); // the node's code, a category's description, empty for the root
     QTest::addColumn<QString>("caption");
-    QTest::newRow("FR root") << "FR" << 1 << "Cheats warcraft III - infos generales";
-    QTest::newRow("FR gold") << "FR" << 3 << "L'or";
-    QTest::newRow("FR battles typo") << "FR" << 26 << "battailes";
-    QTest::newRow("FR last") << "FR" << 30 << QString::fromUtf8("Délai entre les sorts");
-    QTest::newRow("EN root") << "EN" << 1 << "Cheats warcraft III - global info";
-    QTest::newRow("EN lowercase defeat") << "EN" << 15 << "instant defeat";
-    QTest::newRow("EN basement") << "EN" << 20 << "Basement";
-    QTest::newRow("EN last") << "EN" << 30 << "Spell cool down";
+    QTest::newRow("FR root") << "FR" << "" << "Cheats warcraft III - infos generales";
+    QTest::newRow("FR gold") << "FR" << "MarbleDusk [montant]" << "L'or";
+    QTest::newRow("FR battles typo") << "FR" << "Cheats concernant la gestion des combats" << "battailes";
+    QTest::newRow("FR last") << "FR" << "TheCalmRemain" << QString::fromUtf8("Délai entre les sorts");
+    QTest::newRow("EN root") << "EN" << "" << "Cheats warcraft III - global info";
+    QTest::newRow("EN lowercase defeat") << "EN" << "WinterCameIntoOurVales" << "instant defeat";
+    QTest::newRow("EN basement") << "EN" << "Cheats about the basement (food, construction...)" << "Basement";
+    QTest::newRow("EN last") << "EN" << "TheCalmRemain" << "Spell cool down";
 }
 
+// Each node's caption goes with its own texts.
 void TestCatalogue::tree_captions()
 {
     QFETCH(QString, language);
-    QFETCH(int, index);
+    QFETCH(QString, cell);
     QFETCH(QString, caption);
     platform::TreeView tree;
     Fill(language);
-    Build(language, tree, [] {});
+    Build(language, tree);
+    int index = 1;
+    if (!cell.isEmpty()) {
+        index = 0;
+        for (int i = 2; i <= NodeCount() && !index; ++i)
+            if (TabCode(i) == cell || (TabCode(i).isEmpty() && TabDescription(i) == cell))
+                index = i;
+        QVERIFY2(index > 0, qPrintable(cell));
+    }
     VERIFY_NODE(node, tree, index);
     QCOMPARE(node->Text(), caption);
 }
@@ -626,18 +687,18 @@ void TestCatalogue::tree_clearThenRebuild_restartsIndices()
 {
     platform::TreeView tree;
     RemplirTextesFR();
-    ConstruireArbreFR(tree, [] {});
+    ConstruireArbreFR(tree);
     tree.Nodes.Clear();
     QCOMPARE(tree.Nodes.Count(), 0);
     QCOMPARE(tree.topLevelItemCount(), 0);
     RemplirTextesEN();
-    ConstruireArbreEN(tree, [] {});
-    QCOMPARE(tree.Nodes.Count(), NodeCount);
+    ConstruireArbreEN(tree);
+    QCOMPARE(tree.Nodes.Count(), NodeCount());
     VERIFY_NODE(first, tree, 1);
     QCOMPARE(int(first->Index()), 1);
     QCOMPARE(first->Text(), QStringLiteral("Cheats warcraft III - global info"));
-    VERIFY_NODE(last, tree, NodeCount);
-    QCOMPARE(int(last->Index()), NodeCount);
+    VERIFY_NODE(last, tree, NodeCount());
+    QCOMPARE(int(last->Index()), NodeCount());
 }
 
 QTEST_MAIN(TestCatalogue)

@@ -32,6 +32,25 @@ using platform::TreeView;
 
 namespace {
 
+// The node of the levels' cheat, whose description is longer than its box, and the category
+// it lies in; where the table puts them, so that a node added before them moves them.
+int LevelEntry()
+{
+    for (int i = 0; i < TextesEN.nodeCount; ++i)
+        if (QByteArray(TextesEN.catalogue[i].code).startsWith("TravelGate "))
+            return i + 1;
+    return 0;
+}
+
+int LevelCategory()
+{
+    int category = 0;
+    for (int i = 0; i < LevelEntry(); ++i)
+        if (TextesEN.catalogue[i].kind == NodeKind::Category)
+            category = i + 1;
+    return category;
+}
+
 // The display of the details pane, as the user can tell it apart.
 struct Pane {
     bool info;          // Label4 shown
@@ -227,7 +246,7 @@ void TestForm1::load_showsGeneralInformationOnly()
     QFETCH(int, langue);
     QFETCH(QString, root);
     open(qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount());
     QCOMPARE(tree()->Nodes.Item(1)->Text(), root);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -358,7 +377,7 @@ void TestForm1::layout_captionsFitTheirControls()
     QList<QPair<const char*, QString>> captions{
         {"Label1", "Code"}, {"Label2", french ? "Exemple" : "Example"}, {"Label3", "Description :"}};
     french ? RemplirTextesFR() : RemplirTextesEN();
-    for (int i = 1; i <= NodeCount; ++i) {
+    for (int i = 1; i <= NodeCount(); ++i) {
         captions.append({"LblMessage", TabCode(i)});
         captions.append({"LblExemple", TabExemple(i)});
     }
@@ -403,12 +422,12 @@ void TestForm1::fields_textCanBeSelectedWithTheMouse()
 void TestForm1::description_showsNewTextFromItsFirstLine()
 {
     open(0);
-    clickNode(12);
+    clickNode(LevelEntry());
     auto* box = child<TextBox>("LblDescription");
     QScrollBar* bar = box->verticalScrollBar();
     QVERIFY(bar->maximum() > 0); // the level text does not fit
     bar->setValue(bar->maximum());
-    clickNode(12);
+    clickNode(LevelEntry());
     QCOMPARE(bar->value(), 0);
     QVERIFY(box->isReadOnly());
 }
@@ -439,24 +458,27 @@ void TestForm1::click_display_data()
 
     RemplirTextesEN();
     const QString en3 = TabDescription(3);
-    const QString en11 = TabDescription(11);
-    const QString en12 = TabDescription(12);
+    const int level = LevelEntry();
+    const int levels = LevelCategory();
+    const QString enLevels = TabDescription(levels);
+    const QString enLevel = TabDescription(level);
     RemplirTextesFR();
     const QString fr3 = TabDescription(3);
-    const QString fr30 = TabDescription(30);
+    const int last = NodeCount();
+    const QString frLast = TabDescription(last);
 
     QTest::newRow("root") << 0 << QList<int>{1} << Pane{true, false, false, false, "", "", ""};
-    QTest::newRow("category") << 0 << QList<int>{11} << Pane{false, true, false, false, "", "", en11};
+    QTest::newRow("category") << 0 << QList<int>{levels} << Pane{false, true, false, false, "", "", enLevels};
     QTest::newRow("entry gold") << 0 << QList<int>{3}
                                 << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
-    QTest::newRow("entry level") << 0 << QList<int>{12}
-                                 << Pane{false, true, true, true, "TravelGate [race] [level]", "TravelGate human 5", en12};
+    QTest::newRow("entry level") << 0 << QList<int>{level}
+                                 << Pane{false, true, true, true, "TravelGate [race] [level]", "TravelGate human 5", enLevel};
     QTest::newRow("French entry") << 1 << QList<int>{3}
                                   << Pane{false, true, true, true, "MarbleDusk [montant]", "MarbleDusk 526", fr3};
-    QTest::newRow("French last entry") << 1 << QList<int>{30}
-                                       << Pane{false, true, true, true, "TheCalmRemain", "TheCalmRemain", fr30};
+    QTest::newRow("French last entry") << 1 << QList<int>{last}
+                                       << Pane{false, true, true, true, "TheCalmRemain", "TheCalmRemain", frLast};
     QTest::newRow("entry then root") << 0 << QList<int>{3, 1} << Pane{true, false, false, false, "", "", ""};
-    QTest::newRow("entry then category") << 0 << QList<int>{3, 11} << Pane{false, true, false, false, "", "", en11};
+    QTest::newRow("entry then category") << 0 << QList<int>{3, levels} << Pane{false, true, false, false, "", "", enLevels};
     QTest::newRow("entry then empty space")
         << 0 << QList<int>{3, 0} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
     QTest::newRow("same node twice")
@@ -537,7 +559,7 @@ void TestForm1::switch_frenchToEnglishWhileEntryShown()
     action("mnuenglish")->trigger();
 
     QCOMPARE(LangueActive, qint16(2));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount());
     QCOMPARE(tree()->Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(tree()->SelectedItem() == nullptr);
@@ -578,10 +600,10 @@ void TestForm1::switch_sameLanguageRebuildsEverything()
     QFETCH(int, langue);
     QFETCH(QString, item);
     open(qint16(langue));
-    clickNode(12);
+    clickNode(LevelEntry());
     action(qPrintable(item))->trigger();
     QCOMPARE(LangueActive, qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount);
+    QCOMPARE(tree()->Nodes.Count(), NodeCount());
     QVERIFY(tree()->SelectedItem() == nullptr);
     QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
     QVERIFY(pane().info);
@@ -818,9 +840,9 @@ void TestForm1::accessible_entryNodesCarryTheirTexts_data()
     QTest::addColumn<QString>("example"); // as the example field shows it; empty for a category
     QTest::newRow("French entry") << 1 << 3 << "MarbleDusk 526";
     QTest::newRow("English entry") << 2 << 3 << "MarbleDusk 526";
-    QTest::newRow("English entry after switch") << -2 << 12 << "TravelGate human 5";
-    QTest::newRow("French last entry") << 1 << 30 << "TheCalmRemain";
-    QTest::newRow("French category") << 1 << 11 << "";
+    QTest::newRow("English entry after switch") << -2 << LevelEntry() << "TravelGate human 5";
+    QTest::newRow("French last entry") << 1 << NodeCount() << "TheCalmRemain";
+    QTest::newRow("French category") << 1 << LevelCategory() << "";
 }
 
 void TestForm1::accessible_entryNodesCarryTheirTexts()

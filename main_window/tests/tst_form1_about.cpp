@@ -1,6 +1,4 @@
 // The About command: which box it opens, and how the main window comes back.
-#include "about/Form2.h"
-#include "about/Form3.h"
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
 #include "platform/testing/ModalPoller.h"
@@ -55,7 +53,7 @@ void TestForm1About::about_opensTheBoxOfTheLanguage()
     bool blocksMainWindow = false;
     QPointer<QWidget> shown;
     ModalPoller onBox([](QWidget*) { return true; }, [&](QWidget* about) {
-        opened = QString::fromLatin1(about->metaObject()->className());
+        opened = about->objectName();
         caption = about->windowTitle();
         ownerless = about->parentWidget() == nullptr;
         blocksMainWindow = about->isModal() && QApplication::activeModalWidget() == about;

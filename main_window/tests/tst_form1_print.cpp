@@ -123,7 +123,7 @@ void TestForm1Print::printMenu_composesTheLanguageActiveAtEachOpening()
     QVERIFY(Module1::InfoGenerale != oldInfo);
     QVERIFY(after.document.contains(Module1::InfoGenerale));
     QVERIFY(!after.document.contains(oldInfo));
-    for (int i = 1; i <= Module1::NodeCount; ++i)
+    for (int i = 1; i <= Module1::NodeCount(); ++i)
         QVERIFY2(after.document.contains(Module1::TabDescription(i)), qPrintable(QString::number(i)));
 }
 

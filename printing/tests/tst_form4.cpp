@@ -1,5 +1,5 @@
 // The print preview: its window, the composed document and the Print command.
-#include "catalogue/Layout.h"
+#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "platform/print/CommonDialog.h"
 #include "platform/print/Printer.h"
@@ -451,8 +451,8 @@ void TestForm4::document_runs()
     QFETCH(int, langue);
     open(langue);
     QList<Run> want{{Heading + CrLf, 12, true}, {CrLf + CrLf + CrLf + InfoGenerale, 8, false}};
-    for (int i = 1; i <= NodeCount; ++i) {
-        switch (KindOf(i)) {
+    for (int i = 1; i <= NodeCount(); ++i) {
+        switch (TextesDe(qint16(langue)).catalogue[i - 1].kind) {
         case NodeKind::Root:
         case NodeKind::Entry:
             want.append({CrLf + TabCode(i) + QStringLiteral(" : "), 8, true});
@@ -533,16 +533,16 @@ void TestForm4::document_lines()
     CHECK_LINE(at + 7, TabCode(4) + QStringLiteral(" : "), 8, true, left);
 
     // The last line is the description of the last position, with no line break after it.
-    CHECK_LINE(int(lines.size()) - 1, TabDescription(NodeCount), 8, false, left);
-    QVERIFY(pane()->Text().endsWith(TabDescription(NodeCount)));
+    CHECK_LINE(int(lines.size()) - 1, TabDescription(NodeCount()), 8, false, left);
+    QVERIFY(pane()->Text().endsWith(TabDescription(NodeCount())));
     QVERIFY(!pane()->Text().endsWith(CrLf));
 
     // No example text, where it is not also part of a code or a description.
     QString composed = InfoGenerale;
-    for (int i = 1; i <= NodeCount; ++i)
+    for (int i = 1; i <= NodeCount(); ++i)
         composed += TabCode(i) + TabDescription(i);
     int examples = 0;
-    for (int i = 1; i <= NodeCount; ++i) {
+    for (int i = 1; i <= NodeCount(); ++i) {
         if (TabExemple(i).isEmpty() || composed.contains(TabExemple(i)))
             continue;
         ++examples;

@@ -41,7 +41,7 @@ void TestForm4X11::normalUse_printsNoWarnings()
     platform::testing::ConsoleMessages console;
 
     Module1::LangueActive = qint16(langue);
-    langue == 1 ? Module1::RemplirTextesFR() : Module1::RemplirTextesEN();
+    Module1::RemplirTextes(qint16(langue));
     platform::Printer::System().Device().setOutputFileName(pdf);
 
     QPointer<Form4> form = new Form4;

@@ -2,9 +2,9 @@
 // it on several Xvfb screen sizes and QT_SCALE_FACTOR values, some of them under openbox, with
 // or without panels that leave a work area smaller than the screen). Places and frames are
 // read back from the X server, in its own pixels.
-#include "about/Form2.h"
-#include "about/Form3.h"
+#include "about/AboutBox.h"
 #include "about/Form5.h"
+#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
 #include "platform/files/App.h"
@@ -122,8 +122,8 @@ void TestPlacement::firstShow_keepsPlaceOrFitsOnScreen_data()
     QTest::newRow("Langue") << Factory([] { return new Langue; }) << QRect(6240, 3810, 5040, 2955);
     QTest::newRow("Form1") << Factory([] { return new Form1; }) << QRect(4185, 3855, 9345, 5730);
     QTest::newRow("Form4") << Factory([] { return new Form4; }) << QRect(3150, 2520, 10485, 7410);
-    QTest::newRow("Form2") << Factory([] { return new Form2; }) << QRect(6750, 5100, 4680, 3090);
-    QTest::newRow("Form3") << Factory([] { return new Form3; }) << QRect(6495, 5100, 4680, 3090);
+    QTest::newRow("Form2") << Factory([] { return new AboutBox(Module1::TextesFR.about); }) << QRect(6750, 5100, 4680, 3090);
+    QTest::newRow("Form3") << Factory([] { return new AboutBox(Module1::TextesEN.about); }) << QRect(6495, 5100, 4680, 3090);
     QTest::newRow("Form5") << Factory([] { return new Form5; }) << QRect(7530, 6915, 3375, 510);
 }
 
