@@ -32,12 +32,8 @@ once() {
   for try in 1 2 3 4 5; do
     rm -f "$work/ask/lang.dat" # the chooser's start writes one
     status=0
-    "$work/first_window" "$title" "$program" >> "$work/runs/$name" 2> "$work/try.log" || status=$?
-    cat "$work/try.log" >> "$work/stderr.log"
+    "$work/first_window" "$title" "$program" >> "$work/runs/$name" 2>> "$work/stderr.log" || status=$?
     [ "$status" -ne 3 ] || continue # mapped before it could be watched: start again
-    # Between two starts the timer is the X server's only client, and a server that has just lost
-    # its last one resets, refusing connections meanwhile; the program was not started yet.
-    if [ "$status" -eq 2 ] && grep -q 'cannot open the X display' "$work/try.log"; then continue; fi
     if [ "$status" -ne 0 ]; then
       echo "$name: no window \"$title\" measured:" >&2
       cat "$work/stderr.log" >&2
@@ -45,11 +41,7 @@ once() {
     fi
     return 0
   done
-  if [ "$status" -eq 3 ]; then
-    echo "$name: the window was mapped before it could be watched, five times over" >&2
-  else
-    echo "$name: the timer could not open the X display, five times over" >&2
-  fi
+  echo "$name: the window was mapped before it could be watched, five times over" >&2
   exit 1
 }
 
