@@ -63,7 +63,7 @@ quillmark_build_quietly() {
 # dbus-launch, a cost no user pays); in that run it returns at once.
 quillmark_on_private_session() {
   [ -z "${QUILLMARK_ON_XVFB:-}" ] || return 0
-  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- "$0" "$@"
+  QUILLMARK_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' dbus-run-session -- "$0" "$@"
 }
 
 # quillmark_alternate <folder> <runs> <measure> <name>...: the speed scripts' alternating run.
