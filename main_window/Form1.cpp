@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
-#include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
@@ -195,7 +194,6 @@ void Form1::CreateDescription()
     // Locked: the user may select and copy, with the mouse or the keys, never change.
     LblDescription->setReadOnly(true);
     LblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    LblDescription->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     LblDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(LblDescription, 120, 2640, 4575, 2415);
     LblDescription->raise();
@@ -317,7 +315,6 @@ void Form1::TreeView1_Click()
         Label2->setVisible(!noExample);
 
         LblDescription->setPlainText(Shown(TabDescription(index())));
-        LblDescription->verticalScrollBar()->setValue(0);
 
         if (index() == 1)
             AfficherInfo();

@@ -1,5 +1,6 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
+#include "main_window/TreeView1.h"
 #include "platform/controls/Fonts.h"
 #include "platform/controls/Twips.h"
 #include "platform/testing/CaptionFit.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void click_display_data();
     void click_display();
     void click_keyboardMoveRefreshesOnlyAtNextClick();
+    void click_gestures_data();
+    void click_gestures();
     void click_beforeTheFirstFrameBuildsTheDescription_data()
     {
         platform::testing::AddLanguageRows<qint16>("langue", 1, 2);
@@ -533,6 +536,75 @@ void TestForm1::click_keyboardMoveRefreshesOnlyAtNextClick()
     clickEmptySpace();
     QCOMPARE(pane().message, QStringLiteral("PlumOnTray [amount]"));
     QCOMPARE(pane().text, Shown(TabDescription(SecondEntry())));
+}
+
+void TestForm1::click_gestures_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("selected"); // after the gesture: 0 none, 1 the first entry, 2 the one below it
+    QTest::newRow("click on a node") << "node" << 1 << 1;
+    QTest::newRow("click on empty space, nothing selected") << "empty" << 1 << 0;
+    QTest::newRow("click on empty space keeps the selection") << "node,empty" << 2 << 1;
+    QTest::newRow("keyboard move") << "node,down" << 1 << 2;
+    // Qt's own Ctrl+click would deselect the node and leave the click nothing to show.
+    QTest::newRow("Ctrl+click on the node the keyboard selected") << "node,down,ctrl-other" << 2 << 2;
+    QTest::newRow("press inside, release outside") << "drag-out" << 0 << 0;
+    // The keyboard shows the selected node as a click does.
+    QTest::newRow("Return on the node the keyboard selected") << "node,down,return" << 2 << 2;
+    QTest::newRow("keypad Enter on the selected node") << "node,enter" << 2 << 1;
+    QTest::newRow("Space on the selected node") << "node,down,space" << 2 << 2;
+    QTest::newRow("Return with nothing selected") << "return" << 0 << 0;
+    QTest::newRow("Ctrl+Return is no click") << "node,ctrl-return" << 1 << 1;
+}
+
+// What the tree tells the window, gesture by gesture: how many clicks, and the node
+// selected at each, which must already be up to date when the click arrives.
+void TestForm1::click_gestures()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, clicks);
+    QFETCH(int, selected);
+    open(0);
+    auto* t = qobject_cast<TreeView1Control*>(tree());
+    QVERIFY(t);
+    const QList<int> entries{0, FirstEntry(), SecondEntry()};
+    QTreeWidgetItem* first = Node(t, FirstEntry());
+    QVERIFY(first && Node(t, SecondEntry()));
+    for (QTreeWidgetItem* p = first->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    QList<int> selectedAtClick;
+    connect(t, &TreeView1Control::Click, this, [&] { selectedAtClick << SelectedIndex(t); });
+    QWidget* viewport = t->viewport();
+    const QPoint empty(viewport->width() - 5, viewport->height() - 5);
+    QVERIFY(t->itemAt(empty) == nullptr);
+    for (const QString& step : gesture.split(QLatin1Char(','))) {
+        if (step == QLatin1String("node"))
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, t->visualItemRect(first).center());
+        else if (step == QLatin1String("ctrl-other")) // the node below, selected by the keyboard
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                              t->visualItemRect(Node(t, SecondEntry())).center());
+        else if (step == QLatin1String("empty"))
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+        else if (step == QLatin1String("down"))
+            QTest::keyClick(t, Qt::Key_Down);
+        else if (step == QLatin1String("return"))
+            QTest::keyClick(t, Qt::Key_Return);
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(t, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == QLatin1String("space"))
+            QTest::keyClick(t, Qt::Key_Space);
+        else if (step == QLatin1String("ctrl-return"))
+            QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
+        else if (step == QLatin1String("drag-out")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty + QPoint(50, 50));
+        }
+    }
+    QCOMPARE(selectedAtClick.size(), clicks);
+    QCOMPARE(SelectedIndex(t), entries[selected]);
+    if (clicks > 0)
+        QCOMPARE(selectedAtClick.last(), entries[gesture.endsWith(QLatin1String("down")) ? 1 : selected]);
 }
 
 void TestForm1::switch_frenchToEnglishWhileEntryShown()
