@@ -19,12 +19,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
