@@ -6,7 +6,6 @@
 #include "platform/files/App.h"
 #include "platform/print/Printer.h"
 #include "platform/controls/RichTextBox.h"
-#include "platform/controls/TreeView.h"
 #include "printing/Form4.h"
 #include "startup/PreferenceFile.h"
 
@@ -18,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -37,10 +37,10 @@ BENCHMARK(BM_FillTexts);
 
 void BM_BuildTree(benchmark::State& state)
 {
-    platform::TreeView tree;
+    QTreeWidget tree;
     Module1::RemplirTextesEN();
     for (auto _ : state) {
-        tree.Nodes.Clear();
+        tree.clear();
         Module1::ConstruireArbreEN(tree);
     }
 }
@@ -61,11 +61,12 @@ void BM_ClickEntry(benchmark::State& state)
     Module1::LangueActive = 0;
     Form1 form;
     form.show();
-    auto* tree = form.findChild<platform::TreeView*>(QStringLiteral("TreeView1"));
+    auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
     tree->expandAll();
     QApplication::processEvents();
-    const QPoint entry = tree->visualItemRect(tree->Nodes.Item(3)->Item()).center();
-    const QPoint root = tree->visualItemRect(tree->Nodes.Item(1)->Item()).center();
+    // The root and its first category's first entry.
+    const QPoint entry = tree->visualItemRect(tree->topLevelItem(0)->child(0)->child(0)).center();
+    const QPoint root = tree->visualItemRect(tree->topLevelItem(0)).center();
     for (auto _ : state) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, entry);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, root);

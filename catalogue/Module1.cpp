@@ -2,7 +2,8 @@
 
 #include "catalogue/LanguageTexts.h"
 #include "platform/RuntimeError.h"
-#include "platform/controls/TreeView.h"
+
+#include <QTreeWidget>
 
 namespace Module1 {
 
@@ -61,23 +62,29 @@ void RemplirTextes(qint16 langue)
     InfoGenerale = QString::fromUtf8(texts.generalInfo);
 }
 
-void ConstruireArbre(platform::TreeView& TreeView1, qint16 langue)
+void ConstruireArbre(QTreeWidget& TreeView1, qint16 langue)
 {
     const LanguageTexts& texts = TextesDe(langue);
-    platform::Node* root = nullptr;
-    platform::Node* category = nullptr;
-    for (int i = 0; i < texts.nodeCount; ++i) {
-        const CatalogueRow& row = texts.catalogue[i];
-        const QString caption = QString::fromUtf8(row.node);
+    QTreeWidgetItem* root = nullptr;
+    QTreeWidgetItem* category = nullptr;
+    // Under `parent`, or a root when there is none.
+    const auto add = [&TreeView1](QTreeWidgetItem* parent, int index, const char* caption) {
+        auto* node = new QTreeWidgetItem(QStringList{QString::fromUtf8(caption)});
+        node->setData(0, Qt::UserRole, index);
+        parent ? parent->addChild(node) : TreeView1.addTopLevelItem(node);
+        return node;
+    };
+    for (int i = 1; i <= texts.nodeCount; ++i) {
+        const CatalogueRow& row = texts.catalogue[i - 1];
         switch (row.kind) {
         case NodeKind::Root:
-            root = TreeView1.Nodes.Add(nullptr, caption);
+            root = add(nullptr, i, row.node);
             break;
         case NodeKind::Category:
-            category = TreeView1.Nodes.Add(root, caption);
+            category = add(root, i, row.node);
             break;
         case NodeKind::Entry:
-            TreeView1.Nodes.Add(category, caption);
+            add(category, i, row.node);
             break;
         }
     }
@@ -85,7 +92,7 @@ void ConstruireArbre(platform::TreeView& TreeView1, qint16 langue)
 
 void RemplirTextesFR() { RemplirTextes(Francais); }
 void RemplirTextesEN() { RemplirTextes(Anglais); }
-void ConstruireArbreFR(platform::TreeView& TreeView1) { ConstruireArbre(TreeView1, Francais); }
-void ConstruireArbreEN(platform::TreeView& TreeView1) { ConstruireArbre(TreeView1, Anglais); }
+void ConstruireArbreFR(QTreeWidget& TreeView1) { ConstruireArbre(TreeView1, Francais); }
+void ConstruireArbreEN(QTreeWidget& TreeView1) { ConstruireArbre(TreeView1, Anglais); }
 
 } // namespace Module1

@@ -13,9 +13,7 @@
 
 #include <vector>
 
-namespace platform {
-class TreeView;
-}
+class QTreeWidget;
 
 namespace Module1 {
 
@@ -48,9 +46,10 @@ void RemplirTextes(qint16 langue = LangueActive);
 void RemplirTextesFR();
 void RemplirTextesEN();
 
-// Add the nodes of one language to an empty tree, collapsed.
-void ConstruireArbre(platform::TreeView& TreeView1, qint16 langue = LangueActive);
-void ConstruireArbreFR(platform::TreeView& TreeView1);
-void ConstruireArbreEN(platform::TreeView& TreeView1);
+// Add the nodes of one language to an empty tree, collapsed, each with its 1-based position
+// in the table (the index of TabCode, TabExemple and TabDescription) as its Qt::UserRole data.
+void ConstruireArbre(QTreeWidget& TreeView1, qint16 langue = LangueActive);
+void ConstruireArbreFR(QTreeWidget& TreeView1);
+void ConstruireArbreEN(QTreeWidget& TreeView1);
 
 } // namespace Module1

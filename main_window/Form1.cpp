@@ -3,27 +3,33 @@
 #include "about/AboutBox.h"
 #include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
+#include "main_window/TreeView1.h"
 #include "program_icon/ProgramIcon.h"
 #include "platform/controls/Fonts.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/Label.h"
-#include "platform/controls/Menus.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/SystemColors.h"
-#include "platform/controls/TextBox.h"
-#include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
-#include "platform/controls/ToolkitLanguage.h"
 #include "printing/Form4.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeWidgetItemIterator>
 
 using namespace Module1;
 using platform::Named;
@@ -32,18 +38,51 @@ using platform::TwipsToPixels;
 
 namespace {
 
-platform::Label* FieldLabel(QWidget* parent, const char* name, const QFont& font)
+// A text as Qt shows it: CR LF, or a lone CR, is one line break.
+QString Shown(QString text)
 {
-    auto* field = platform::NewLabel(parent, name, QString(), Qt::AlignHCenter);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment horizontal = Qt::AlignLeft)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+QLabel* FieldLabel(QWidget* parent, const char* name, const QFont& font)
+{
+    QLabel* field = NewLabel(parent, name, QString(), Qt::AlignHCenter);
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
     field->setLineWidth(1);
     field->setFont(font);
-    // The user may select a code or an example and copy it into the game, while the
-    // tree keeps the keyboard.
-    field->setSelectable(true);
+    // The user may select a code or an example and copy it into the game, while the tree
+    // keeps the keyboard. Qt gives a plain label's selected text no menu: the window does.
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
     platform::SetSystemBackColor(field, platform::TitleBarText);
     return field;
 }
+
+// Styles draw an empty box for a cleared item; a cleared mark draws nothing here.
+class ClearedMarkStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+        if (item && item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+            QStyleOptionMenuItem unmarked(*item);
+            unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &unmarked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -81,8 +120,14 @@ void Form1::CreateMenus()
     mnuenglish->setCheckable(true);
     mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression)), "mnuimpression");
     mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos)), "mnuApropos");
-    platform::LikeMenuBar(mnuFichier, bar);
-    platform::LikeMenuBar(mnulangue, bar);
+    // Drawn as the bar they hang from: a menu is a window of its own and would otherwise
+    // take the application's font.
+    for (QMenu* menu : {mnuFichier, mnulangue}) {
+        menu->setFont(bar->font());
+        auto* style = new ClearedMarkStyle;
+        style->setParent(menu);
+        menu->setStyle(style);
+    }
 
     connect(mnuQuitter, &QAction::triggered, this, &Form1::mnuQuitter_Click);
     connect(mnufrancais, &QAction::triggered, this, &Form1::mnufrancais_Click);
@@ -96,7 +141,7 @@ void Form1::CreateControls()
     auto* client = Named(new QWidget(this), "client");
     setCentralWidget(client);
 
-    TreeView1 = Named(new platform::TreeView(client), "TreeView1");
+    TreeView1 = Named(new TreeView1Control(client), "TreeView1");
     Place(TreeView1, 0, 360, 3975, 5295);
 
     Frame1 = Named(new QGroupBox(client), "Frame1");
@@ -107,14 +152,14 @@ void Form1::CreateControls()
     LblExemple = FieldLabel(Frame1, "LblExemple", platform::Font(QStringLiteral("Arial"), 9.75));
     Place(LblExemple, 1200, 1080, 3015, 375);
 
-    Label1 = platform::NewLabel(Frame1, "Label1", QStringLiteral("Code"));
+    Label1 = NewLabel(Frame1, "Label1", QStringLiteral("Code"));
     Place(Label1, 240, 600, 735, 255);
-    Label2 = platform::NewLabel(Frame1, "Label2", QString::fromUtf8(Textes().form1.Label2));
+    Label2 = NewLabel(Frame1, "Label2", QString::fromUtf8(Textes().form1.Label2));
     Place(Label2, 240, 1200, 735, 255);
-    Label3 = platform::NewLabel(Frame1, "Label3", QStringLiteral("Description :"));
+    Label3 = NewLabel(Frame1, "Label3", QStringLiteral("Description :"));
     Place(Label3, 120, 2160, 1695, 255);
 
-    Label4 = platform::NewLabel(Frame1, "Label4", QStringLiteral("Label4"));
+    Label4 = NewLabel(Frame1, "Label4", QStringLiteral("Label4"));
     Label4->setWordWrap(true);
     platform::SetSystemBackColor(Label4, platform::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);
@@ -130,7 +175,11 @@ void Form1::CreateControls()
     Label2->setBuddy(LblExemple);
     TreeView1->setFocus();
 
-    connect(TreeView1, &platform::TreeView::Click, this, &Form1::TreeView1_Click);
+    connect(TreeView1, &TreeView1Control::Click, this, &Form1::TreeView1_Click);
+    for (QLabel* field : {LblMessage, LblExemple})
+        connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
+            MenuDuChamp(field, pos);
+        });
 }
 
 // The description box is hidden until an entry is clicked, and costs as much to build as the
@@ -140,10 +189,12 @@ void Form1::CreateDescription()
 {
     if (LblDescription)
         return;
-    LblDescription = Named(new platform::TextBox(Frame1), "LblDescription");
+    LblDescription = Named(new QPlainTextEdit(QStringLiteral("Text1"), Frame1), "LblDescription");
     LblDescription->setVisible(false);
-    LblDescription->setLocked(true);
-    LblDescription->setText(QStringLiteral("Text1"));
+    // Locked: the user may select and copy, with the mouse or the keys, never change.
+    LblDescription->setReadOnly(true);
+    LblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LblDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(LblDescription, 120, 2640, 4575, 2415);
     LblDescription->raise();
     Label3->setBuddy(LblDescription);
@@ -172,12 +223,15 @@ void Form1::RemplirEtConstruire()
     AfficherInfo();
     // The pane follows clicks and Return only; a user moving through the tree with the
     // arrow keys hears each node's texts from the node itself: code, example, description.
-    for (int i = 2; i <= TreeView1->Nodes.Count(); ++i) {
+    for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
+        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        if (i < 2)
+            continue;
         QStringList texts;
         for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)})
             if (!text.isEmpty())
-                texts << platform::DisplayText(text);
-        TreeView1->Nodes.Item(i)->setAccessibleDescription(texts.join(QLatin1Char('\n')));
+                texts << Shown(text);
+        (*node)->setData(0, Qt::AccessibleDescriptionRole, texts.join(QLatin1Char('\n')));
     }
 }
 
@@ -190,14 +244,18 @@ void Form1::TraduireInterface()
     mnulangue->setTitle(QString::fromUtf8(captions.mnulangue));
     mnuimpression->setText(QString::fromUtf8(captions.mnuimpression));
     mnuApropos->setText(QString::fromUtf8(captions.mnuApropos));
-    Label2->setCaption(QString::fromUtf8(captions.Label2));
+    Label2->setText(QString::fromUtf8(captions.Label2));
     TreeView1->setAccessibleName(QString::fromUtf8(captions.TreeView1));
-    for (platform::Label* field : {LblMessage, LblExemple})
-        field->setMenuCaptions(QString::fromUtf8(captions.copier), QString::fromUtf8(captions.toutSelectionner));
     mnufrancais->setChecked(&texts == &TextesDe(Francais));
     mnuenglish->setChecked(&texts == &TextesDe(Anglais));
-    // Qt's own texts too: the Print dialog, the message boxes' buttons, the text box's menu.
-    platform::ToolkitLanguage::Use(QString::fromLatin1(texts.toolkitLanguage));
+    // Qt's own texts too: the Print dialog, the message boxes' buttons, the description's menu.
+    // Without a translation of Qt's, its built-in English ones.
+    static QTranslator qtTexts;
+    QCoreApplication::removeTranslator(&qtTexts);
+    if (*texts.toolkitLanguage
+        && qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(texts.toolkitLanguage),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 }
 
 void Form1::AfficherInfo()
@@ -205,7 +263,28 @@ void Form1::AfficherInfo()
     if (LblDescription)
         LblDescription->setVisible(false);
     Label4->setVisible(true);
-    Label4->setCaption(InfoGenerale);
+    Label4->setText(Shown(InfoGenerale));
+}
+
+// Copy and Select All, in the active language, over a field that shows a text.
+void Form1::MenuDuChamp(QLabel* field, const QPoint& pos)
+{
+    if (field->text().isEmpty())
+        return;
+    const Form1Texts& captions = Textes().form1;
+    auto* menu = new QMenu(field);
+    menu->setObjectName(field->objectName() + QStringLiteral("Menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A menu is a window of its own: it takes the window's font only when told.
+    menu->setFont(font());
+    QAction* copy = menu->addAction(QString::fromUtf8(captions.copier));
+    copy->setObjectName(QStringLiteral("Copy"));
+    copy->setEnabled(field->hasSelectedText());
+    connect(copy, &QAction::triggered, field, [field] { QGuiApplication::clipboard()->setText(field->selectedText()); });
+    QAction* all = menu->addAction(QString::fromUtf8(captions.toutSelectionner));
+    all->setObjectName(QStringLiteral("SelectAll"));
+    connect(all, &QAction::triggered, field, [field] { field->setSelection(0, int(field->text().size())); });
+    menu->popup(field->mapToGlobal(pos));
 }
 
 void Form1::TreeView1_Click()
@@ -214,10 +293,10 @@ void Form1::TreeView1_Click()
     CreateDescription();
     try {
         const auto index = [this]() -> int {
-            platform::Node* selected = TreeView1->SelectedItem();
-            if (!selected)
+            const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+            if (selected.isEmpty())
                 throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
-            return selected->Index();
+            return selected.first()->data(0, Qt::UserRole).toInt();
         };
 
         if (index() > 1) {
@@ -225,17 +304,17 @@ void Form1::TreeView1_Click()
             LblDescription->setVisible(true);
         }
 
-        LblMessage->setCaption(TabCode(index()));
-        const bool noCode = LblMessage->Caption().isEmpty();
+        LblMessage->setText(Shown(TabCode(index())));
+        const bool noCode = LblMessage->text().isEmpty();
         LblMessage->setVisible(!noCode);
         Label1->setVisible(!noCode);
 
-        LblExemple->setCaption(TabExemple(index()));
-        const bool noExample = LblExemple->Caption().isEmpty();
+        LblExemple->setText(Shown(TabExemple(index())));
+        const bool noExample = LblExemple->text().isEmpty();
         LblExemple->setVisible(!noExample);
         Label2->setVisible(!noExample);
 
-        LblDescription->setText(TabDescription(index()));
+        LblDescription->setPlainText(Shown(TabDescription(index())));
 
         if (index() == 1)
             AfficherInfo();
@@ -264,7 +343,7 @@ void Form1::mnuenglish_Click()
 
 void Form1::ChangerLangue()
 {
-    TreeView1->Nodes.Clear();
+    TreeView1->clear();
     RemplirEtConstruire();
 }
 

@@ -7,13 +7,11 @@
 class QAction;
 class QEvent;
 class QGroupBox;
+class QLabel;
 class QMenu;
-
-namespace platform {
-class Label;
-class TextBox;
-class TreeView;
-} // namespace platform
+class QPoint;
+class QPlainTextEdit;
+class TreeView1Control;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -41,16 +39,17 @@ private:
     void TraduireInterface();
     void AfficherInfo();
     void ChangerLangue();
+    void MenuDuChamp(QLabel* field, const QPoint& pos);
 
-    platform::TreeView* TreeView1 = nullptr;
+    TreeView1Control* TreeView1 = nullptr;
     QGroupBox* Frame1 = nullptr;
-    platform::Label* LblMessage = nullptr;
-    platform::Label* LblExemple = nullptr;
-    platform::Label* Label1 = nullptr;
-    platform::Label* Label2 = nullptr;
-    platform::Label* Label3 = nullptr;
-    platform::TextBox* LblDescription = nullptr;
-    platform::Label* Label4 = nullptr;
+    QLabel* LblMessage = nullptr;
+    QLabel* LblExemple = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* LblDescription = nullptr;
+    QLabel* Label4 = nullptr;
 
     QMenu* mnuFichier = nullptr;
     QAction* mnuQuitter = nullptr;

@@ -1,14 +1,16 @@
 #include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "platform/RuntimeError.h"
-#include "platform/controls/TreeView.h"
 #include "platform/testing/LanguageRows.h"
+#include "platform/testing/TreeNodes.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Module1;
+using platform::testing::Items;
 
 namespace {
 
@@ -73,8 +75,9 @@ void AddCell(QStringList& lines, const QString& name, const QString& text)
         close();
 }
 
-// Every cell of the three tables, the general information and the caption of every node.
-QStringList CatalogueLines(const platform::TreeView& tree)
+// Every cell of the three tables, the general information and the caption of every node,
+// in display order, by the index it carries.
+QStringList CatalogueLines(const QTreeWidget& tree)
 {
     QStringList lines;
     for (int i = 0; i <= NodeCount(); ++i) {
@@ -83,8 +86,8 @@ QStringList CatalogueLines(const platform::TreeView& tree)
         AddCell(lines, QStringLiteral("TabDescription(%1)").arg(i), TabDescription(i));
     }
     AddCell(lines, QStringLiteral("InfoGenerale"), InfoGenerale);
-    for (int i = 1; i <= tree.Nodes.Count(); ++i)
-        AddCell(lines, QStringLiteral("Node(%1)").arg(i), tree.Nodes.Item(i)->Text());
+    for (const QTreeWidgetItem* node : Items(&tree))
+        AddCell(lines, QStringLiteral("Node(%1)").arg(platform::testing::IndexOf(node)), node->text(0));
     return lines;
 }
 
@@ -146,7 +149,7 @@ void Fill(const QString& language)
         RemplirTextesEN();
 }
 
-void Build(const QString& language, platform::TreeView& tree)
+void Build(const QString& language, QTreeWidget& tree)
 {
     if (language == QLatin1String("FR"))
         ConstruireArbreFR(tree);
@@ -185,20 +188,9 @@ int LevelTextIndex()
     return IndexOfCode(QStringLiteral("TravelGate"));
 }
 
-// The node at `index`, or null when the tree has none there: a tree builder that adds a node
-// too few must fail the test that looks for it, not abort the whole program.
-platform::Node* NodeAt(const platform::TreeView& tree, int index)
-{
-    try {
-        return tree.Nodes.Item(index);
-    } catch (const platform::RuntimeError&) {
-        return nullptr;
-    }
-}
-
 #define VERIFY_NODE(node, tree, index) \
-    platform::Node* node = NodeAt(tree, index); \
-    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg((tree).Nodes.Count())))
+    QTreeWidgetItem* node = platform::testing::Node(&(tree), index); \
+    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg(Items(&(tree)).size())))
 
 QStringList LevelLines()
 {
@@ -240,7 +232,6 @@ private Q_SLOTS:
     void tables_sameLayoutInBothLanguages();
     void tree_captions_data();
     void tree_captions();
-    void tree_clearThenRebuild_restartsIndices();
 
 private:
     static void languages() { platform::testing::AddLanguageRows<QString>("language", "FR", "EN"); }
@@ -251,7 +242,7 @@ private:
 void TestCatalogue::fill_matchesReferenceTexts()
 {
     QFETCH(QString, language);
-    platform::TreeView tree;
+    QTreeWidget tree;
     Fill(language);
     Build(language, tree);
     const QStringList got = CatalogueLines(tree);
@@ -296,7 +287,7 @@ void TestCatalogue::goldenComparison_namesCellAndLine()
 {
     QFETCH(Change, change);
     QFETCH(QString, message);
-    platform::TreeView tree;
+    QTreeWidget tree;
     RemplirTextesFR();
     ConstruireArbreFR(tree);
     QString error;
@@ -597,40 +588,41 @@ void TestCatalogue::tree_layout()
 {
     QFETCH(QString, language);
     const LanguageTexts& texts = TextsOf(language);
-    platform::TreeView tree;
+    QTreeWidget tree;
     Build(language, tree);
 
     QCOMPARE(texts.nodeCount, NodeCount());
-    QCOMPARE(tree.Nodes.Count(), NodeCount());
+    const QList<QTreeWidgetItem*> shown = Items(&tree);
+    QCOMPARE(shown.size(), NodeCount());
     QCOMPARE(tree.topLevelItemCount(), 1);
-    QVERIFY(tree.SelectedItem() == nullptr);
     QVERIFY(tree.selectedItems().isEmpty());
     QCOMPARE(texts.catalogue[0].kind, NodeKind::Root);
 
     int lastCategory = 0;
     for (int i = 1; i <= NodeCount(); ++i) {
         VERIFY_NODE(node, tree, i);
-        QCOMPARE(int(node->Index()), i);
-        QVERIFY2(!node->Item()->isExpanded(), qPrintable(QString::number(i)));
+        // The index is the node's place in display order, as the tables are laid out.
+        QCOMPARE(shown.indexOf(node) + 1, i);
+        QVERIFY2(!node->isExpanded(), qPrintable(QString::number(i)));
         switch (texts.catalogue[i - 1].kind) {
         case NodeKind::Root:
             QCOMPARE(i, 1);
-            QVERIFY(node->Parent() == nullptr);
+            QVERIFY(node->parent() == nullptr);
             break;
         case NodeKind::Category: {
-            QCOMPARE(int(node->Parent()->Index()), 1);
+            QCOMPARE(platform::testing::IndexOf(node->parent()), 1);
             int entries = 0;
             while (i + entries < NodeCount() && texts.catalogue[i + entries].kind == NodeKind::Entry)
                 ++entries;
             QVERIFY2(entries > 0, qPrintable(QString::number(i)));
-            QCOMPARE(node->Item()->childCount(), entries);
+            QCOMPARE(node->childCount(), entries);
             lastCategory = i;
             break;
         }
         case NodeKind::Entry:
             QVERIFY2(lastCategory > 0, qPrintable(QString::number(i)));
-            QCOMPARE(int(node->Parent()->Index()), lastCategory);
-            QCOMPARE(node->Item()->childCount(), 0);
+            QCOMPARE(platform::testing::IndexOf(node->parent()), lastCategory);
+            QCOMPARE(node->childCount(), 0);
             break;
         }
     }
@@ -668,7 +660,7 @@ void TestCatalogue::tree_captions()
     QFETCH(QString, language);
     QFETCH(QString, cell);
     QFETCH(QString, caption);
-    platform::TreeView tree;
+    QTreeWidget tree;
     Fill(language);
     Build(language, tree);
     int index = 1;
@@ -680,25 +672,7 @@ void TestCatalogue::tree_captions()
         QVERIFY2(index > 0, qPrintable(cell));
     }
     VERIFY_NODE(node, tree, index);
-    QCOMPARE(node->Text(), caption);
-}
-
-void TestCatalogue::tree_clearThenRebuild_restartsIndices()
-{
-    platform::TreeView tree;
-    RemplirTextesFR();
-    ConstruireArbreFR(tree);
-    tree.Nodes.Clear();
-    QCOMPARE(tree.Nodes.Count(), 0);
-    QCOMPARE(tree.topLevelItemCount(), 0);
-    RemplirTextesEN();
-    ConstruireArbreEN(tree);
-    QCOMPARE(tree.Nodes.Count(), NodeCount());
-    VERIFY_NODE(first, tree, 1);
-    QCOMPARE(int(first->Index()), 1);
-    QCOMPARE(first->Text(), QStringLiteral("Cheats warcraft III - global info"));
-    VERIFY_NODE(last, tree, NodeCount());
-    QCOMPARE(int(last->Index()), NodeCount());
+    QCOMPARE(node->text(0), caption);
 }
 
 QTEST_MAIN(TestCatalogue)

@@ -1,54 +1,40 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
+#include "main_window/TreeView1.h"
 #include "platform/controls/Fonts.h"
-#include "platform/controls/Label.h"
-#include "platform/controls/TextBox.h"
-#include "platform/controls/TreeView.h"
 #include "platform/controls/Twips.h"
-#include "platform/controls/ToolkitLanguage.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
 #include "platform/testing/ResizeCheck.h"
 #include "platform/testing/TabChain.h"
+#include "platform/testing/TreeNodes.h"
+#include "CatalogueNodes.h"
+#include "QtTexts.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAbstractButton>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Module1;
-using platform::Label;
-using platform::TextBox;
-using platform::TreeView;
+using platform::testing::Node;
+using platform::testing::SelectedIndex;
 
 namespace {
 
-// The node of the levels' cheat, whose description is longer than its box, and the category
-// it lies in; where the table puts them, so that a node added before them moves them.
-int LevelEntry()
+// A table's text as a Qt widget shows it: CR LF one line break.
+QString Shown(QString text)
 {
-    for (int i = 0; i < TextesEN.nodeCount; ++i)
-        if (QByteArray(TextesEN.catalogue[i].code).startsWith("TravelGate "))
-            return i + 1;
-    return 0;
-}
-
-int LevelCategory()
-{
-    int category = 0;
-    for (int i = 0; i < LevelEntry(); ++i)
-        if (TextesEN.catalogue[i].kind == NodeKind::Category)
-            category = i + 1;
-    return category;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // The display of the details pane, as the user can tell it apart.
@@ -93,6 +79,8 @@ private Q_SLOTS:
     void click_display_data();
     void click_display();
     void click_keyboardMoveRefreshesOnlyAtNextClick();
+    void click_gestures_data();
+    void click_gestures();
     void click_beforeTheFirstFrameBuildsTheDescription_data()
     {
         platform::testing::AddLanguageRows<qint16>("langue", 1, 2);
@@ -127,7 +115,7 @@ private:
         return platform::testing::Child<T>(form, name);
     }
     QAction* action(const char* name) { return child<QAction>(name); }
-    TreeView* tree() { return child<TreeView>("TreeView1"); }
+    QTreeWidget* tree() { return child<QTreeWidget>("TreeView1"); }
     void clickNode(int index);
     void clickEmptySpace();
     Pane pane();
@@ -143,8 +131,6 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     delete form.data();
-    platform::ToolkitLanguage::Use(QString());
-    platform::ToolkitLanguage::SetFolderForTesting(QString());
 }
 
 void TestForm1::open(qint16 langue)
@@ -154,30 +140,27 @@ void TestForm1::open(qint16 langue)
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The description box comes once the first frame is drawn.
-    QTRY_VERIFY(form->findChild<TextBox*>(QStringLiteral("LblDescription")));
+    QTRY_VERIFY(form->findChild<QPlainTextEdit*>(QStringLiteral("LblDescription")));
 }
 
 void TestForm1::clickNode(int index)
 {
-    TreeView* t = tree();
-    platform::Node* node = nullptr;
-    try {
-        node = t->Nodes.Item(index);
-    } catch (const std::exception&) {
-        // a tree a node short fails here instead of ending the whole program
-    }
-    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2").arg(index).arg(t->Nodes.Count())));
-    for (platform::Node* p = node->Parent(); p; p = p->Parent())
-        p->Item()->setExpanded(true);
-    t->scrollToItem(node->Item());
-    const QRect rect = t->visualItemRect(node->Item());
+    QTreeWidget* t = tree();
+    QTreeWidgetItem* node = Node(t, index);
+    QVERIFY2(node, qPrintable(QStringLiteral("no node %1; the tree has %2")
+                                  .arg(index)
+                                  .arg(platform::testing::Items(t).size())));
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    t->scrollToItem(node);
+    const QRect rect = t->visualItemRect(node);
     QVERIFY(rect.isValid());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void TestForm1::clickEmptySpace()
 {
-    TreeView* t = tree();
+    QTreeWidget* t = tree();
     const QPoint point(t->viewport()->width() - 5, t->viewport()->height() - 5);
     QVERIFY(t->itemAt(point) == nullptr);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, point);
@@ -185,14 +168,14 @@ void TestForm1::clickEmptySpace()
 
 Pane TestForm1::pane()
 {
-    auto* message = child<Label>("LblMessage");
-    auto* exemple = child<Label>("LblExemple");
+    auto* message = child<QLabel>("LblMessage");
+    auto* exemple = child<QLabel>("LblExemple");
     const bool code = !message->isHidden();
     const bool example = !exemple->isHidden();
-    if (code != !child<Label>("Label1")->isHidden() || example != !child<Label>("Label2")->isHidden())
+    if (code != !child<QLabel>("Label1")->isHidden() || example != !child<QLabel>("Label2")->isHidden())
         qWarning("a field and its caption label disagree");
-    return Pane{!child<Label>("Label4")->isHidden(), !child<TextBox>("LblDescription")->isHidden(),
-                code, example, message->Caption(), exemple->Caption(), child<TextBox>("LblDescription")->Text()};
+    return Pane{!child<QLabel>("Label4")->isHidden(), !child<QPlainTextEdit>("LblDescription")->isHidden(),
+                code, example, message->text(), exemple->text(), child<QPlainTextEdit>("LblDescription")->toPlainText()};
 }
 
 void TestForm1::load_captionsAndChecks_data()
@@ -220,7 +203,7 @@ void TestForm1::load_captionsAndChecks()
     QCOMPARE(child<QMenu>("mnulangue")->title(), captions[2]);
     QCOMPARE(action("mnuimpression")->text(), captions[3]);
     QCOMPARE(action("mnuApropos")->text(), captions[4]);
-    QCOMPARE(child<Label>("Label2")->Caption(), captions[5]);
+    QCOMPARE(child<QLabel>("Label2")->text(), captions[5]);
     QCOMPARE(action("mnufrancais")->isChecked(), french);
     QCOMPARE(action("mnuenglish")->isChecked(), !french);
 
@@ -228,8 +211,8 @@ void TestForm1::load_captionsAndChecks()
     QCOMPARE(form->windowTitle(), QStringLiteral("Quillmark v0.1 - By Dorvan"));
     QCOMPARE(action("mnufrancais")->text(), QStringLiteral("&Francais"));
     QCOMPARE(action("mnuenglish")->text(), QStringLiteral("&English"));
-    QCOMPARE(child<Label>("Label1")->Caption(), QStringLiteral("Code"));
-    QCOMPARE(child<Label>("Label3")->Caption(), QStringLiteral("Description :"));
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Code"));
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("Description :"));
     QCOMPARE(LangueActive, qint16(langue));
 }
 
@@ -246,20 +229,20 @@ void TestForm1::load_showsGeneralInformationOnly()
     QFETCH(int, langue);
     QFETCH(QString, root);
     open(qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount());
-    QCOMPARE(tree()->Nodes.Item(1)->Text(), root);
-    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
-    QVERIFY(tree()->SelectedItem() == nullptr);
+    QCOMPARE(platform::testing::Items(tree()).size(), NodeCount());
+    QCOMPARE(Node(tree(), 1)->text(0), root);
+    QVERIFY(!Node(tree(), 1)->isExpanded());
+    QVERIFY(tree()->selectedItems().isEmpty());
 
-    auto* label4 = child<Label>("Label4");
+    auto* label4 = child<QLabel>("Label4");
     QVERIFY(label4->isVisible());
-    QCOMPARE(label4->Caption(), InfoGenerale);
+    QCOMPARE(label4->text(), Shown(InfoGenerale));
     QVERIFY(!InfoGenerale.isEmpty());
-    QVERIFY(!child<TextBox>("LblDescription")->isVisible());
+    QVERIFY(!child<QPlainTextEdit>("LblDescription")->isVisible());
     // The fields stay visible and empty, but all lie under the panel.
     for (const char* name : {"LblMessage", "LblExemple"}) {
-        QVERIFY(!child<Label>(name)->isHidden());
-        QVERIFY(child<Label>(name)->Caption().isEmpty());
+        QVERIFY(!child<QLabel>(name)->isHidden());
+        QVERIFY(child<QLabel>(name)->text().isEmpty());
     }
     for (const char* name : {"Label1", "Label2", "Label3", "LblMessage", "LblExemple"}) {
         QWidget* w = child<QWidget>(name);
@@ -341,10 +324,10 @@ void TestForm1::layout_stackingTabOrderAndFocus()
 void TestForm1::layout_fontsAndColours()
 {
     open(0);
-    const QFont message = child<Label>("LblMessage")->font();
+    const QFont message = child<QLabel>("LblMessage")->font();
     QCOMPARE(message.pointSizeF(), 9.0);
     QVERIFY(message.bold());
-    const QFont exemple = child<Label>("LblExemple")->font();
+    const QFont exemple = child<QLabel>("LblExemple")->font();
     QCOMPARE(exemple.pointSizeF(), 9.75);
     QVERIFY(!exemple.bold());
     // Arial, or its metric twin where Arial is not installed.
@@ -361,13 +344,13 @@ void TestForm1::layout_fontsAndColours()
     }
     for (const char* name : {"Label1", "Label2", "Label3"})
         QVERIFY2(!child<QWidget>(name)->autoFillBackground(), name);
-    QCOMPARE(child<Label>("LblMessage")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(child<Label>("LblMessage")->frameShape(), QFrame::Box);
-    QVERIFY(child<Label>("Label4")->wordWrap());
-    QVERIFY(child<Label>("LblMessage")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    QVERIFY(child<Label>("LblExemple")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    QVERIFY(child<TextBox>("LblDescription")->isReadOnly());
-    QCOMPARE(child<TextBox>("LblDescription")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(child<QLabel>("LblMessage")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(child<QLabel>("LblMessage")->frameShape(), QFrame::Box);
+    QVERIFY(child<QLabel>("Label4")->wordWrap());
+    QVERIFY(child<QLabel>("LblMessage")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(child<QLabel>("LblExemple")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(child<QPlainTextEdit>("LblDescription")->isReadOnly());
+    QCOMPARE(child<QPlainTextEdit>("LblDescription")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TestForm1::layout_captionsFitTheirControls()
@@ -408,14 +391,14 @@ void TestForm1::layout_whitePanelsKeepBlackTextUnderDarkTheme()
 void TestForm1::fields_textCanBeSelectedWithTheMouse()
 {
     open(0);
-    clickNode(3);
+    clickNode(FirstEntry());
     for (const char* name : {"LblMessage", "LblExemple"}) {
-        auto* field = child<Label>(name);
+        auto* field = child<QLabel>(name);
         const int y = field->height() / 2;
         QTest::mousePress(field, Qt::LeftButton, {}, QPoint(2, y));
         QTest::mouseMove(field, QPoint(field->width() - 2, y));
         QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 2, y));
-        QCOMPARE(field->selectedText(), field->Caption());
+        QCOMPARE(field->selectedText(), field->text());
     }
 }
 
@@ -423,7 +406,7 @@ void TestForm1::description_showsNewTextFromItsFirstLine()
 {
     open(0);
     clickNode(LevelEntry());
-    auto* box = child<TextBox>("LblDescription");
+    auto* box = child<QPlainTextEdit>("LblDescription");
     QScrollBar* bar = box->verticalScrollBar();
     QVERIFY(bar->maximum() > 0); // the level text does not fit
     bar->setValue(bar->maximum());
@@ -457,32 +440,32 @@ void TestForm1::click_display_data()
     QTest::addColumn<Pane>("expected");
 
     RemplirTextesEN();
-    const QString en3 = TabDescription(3);
+    const QString en3 = Shown(TabDescription(FirstEntry()));
     const int level = LevelEntry();
     const int levels = LevelCategory();
-    const QString enLevels = TabDescription(levels);
-    const QString enLevel = TabDescription(level);
+    const QString enLevels = Shown(TabDescription(levels));
+    const QString enLevel = Shown(TabDescription(level));
     RemplirTextesFR();
-    const QString fr3 = TabDescription(3);
+    const QString fr3 = Shown(TabDescription(FirstEntry()));
     const int last = NodeCount();
-    const QString frLast = TabDescription(last);
+    const QString frLast = Shown(TabDescription(last));
 
     QTest::newRow("root") << 0 << QList<int>{1} << Pane{true, false, false, false, "", "", ""};
     QTest::newRow("category") << 0 << QList<int>{levels} << Pane{false, true, false, false, "", "", enLevels};
-    QTest::newRow("entry gold") << 0 << QList<int>{3}
+    QTest::newRow("entry gold") << 0 << QList<int>{FirstEntry()}
                                 << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
     QTest::newRow("entry level") << 0 << QList<int>{level}
                                  << Pane{false, true, true, true, "TravelGate [race] [level]", "TravelGate human 5", enLevel};
-    QTest::newRow("French entry") << 1 << QList<int>{3}
+    QTest::newRow("French entry") << 1 << QList<int>{FirstEntry()}
                                   << Pane{false, true, true, true, "MarbleDusk [montant]", "MarbleDusk 526", fr3};
     QTest::newRow("French last entry") << 1 << QList<int>{last}
                                        << Pane{false, true, true, true, "TheCalmRemain", "TheCalmRemain", frLast};
-    QTest::newRow("entry then root") << 0 << QList<int>{3, 1} << Pane{true, false, false, false, "", "", ""};
-    QTest::newRow("entry then category") << 0 << QList<int>{3, levels} << Pane{false, true, false, false, "", "", enLevels};
+    QTest::newRow("entry then root") << 0 << QList<int>{FirstEntry(), 1} << Pane{true, false, false, false, "", "", ""};
+    QTest::newRow("entry then category") << 0 << QList<int>{FirstEntry(), levels} << Pane{false, true, false, false, "", "", enLevels};
     QTest::newRow("entry then empty space")
-        << 0 << QList<int>{3, 0} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
+        << 0 << QList<int>{FirstEntry(), 0} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
     QTest::newRow("same node twice")
-        << 0 << QList<int>{3, 3} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
+        << 0 << QList<int>{FirstEntry(), FirstEntry()} << Pane{false, true, true, true, "MarbleDusk [amount]", "MarbleDusk 526", en3};
     // Nothing selected: the handler stops before changing anything.
     QTest::newRow("no node selected") << 0 << QList<int>{0}
                                       << Pane{true, false, true, true, "", "", "Text1"};
@@ -506,14 +489,14 @@ void TestForm1::click_display()
     QCOMPARE(actual.code, expected.code);
     QCOMPARE(actual.example, expected.example);
     // Each field's caption label follows the field.
-    QCOMPARE(!child<Label>("Label1")->isHidden(), expected.code);
-    QCOMPARE(!child<Label>("Label2")->isHidden(), expected.example);
+    QCOMPARE(!child<QLabel>("Label1")->isHidden(), expected.code);
+    QCOMPARE(!child<QLabel>("Label2")->isHidden(), expected.example);
     QCOMPARE(actual.message, expected.message);
     QCOMPARE(actual.exemple, expected.exemple);
     QCOMPARE(actual.text, expected.text);
     if (actual.info)
-        QCOMPARE(child<Label>("Label4")->Caption(), InfoGenerale);
-    QVERIFY(!child<Label>("Label3")->isHidden());
+        QCOMPARE(child<QLabel>("Label4")->text(), Shown(InfoGenerale));
+    QVERIFY(!child<QLabel>("Label3")->isHidden());
 }
 
 void TestForm1::click_beforeTheFirstFrameBuildsTheDescription()
@@ -523,54 +506,123 @@ void TestForm1::click_beforeTheFirstFrameBuildsTheDescription()
     LangueActive = langue;
     form = new Form1;
     form->show();
-    QVERIFY(!form->findChild<TextBox*>(QStringLiteral("LblDescription")));
-    clickNode(3);
-    auto* box = form->findChild<TextBox*>(QStringLiteral("LblDescription"));
+    QVERIFY(!form->findChild<QPlainTextEdit*>(QStringLiteral("LblDescription")));
+    clickNode(FirstEntry());
+    auto* box = form->findChild<QPlainTextEdit*>(QStringLiteral("LblDescription"));
     QVERIFY(box);
     QVERIFY(!box->isHidden());
-    QVERIFY(child<Label>("Label4")->isHidden());
-    QCOMPARE(box->Text(), TabDescription(3));
+    QVERIFY(child<QLabel>("Label4")->isHidden());
+    QCOMPARE(box->toPlainText(), Shown(TabDescription(FirstEntry())));
     QCOMPARE(platform::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
     QCOMPARE(platform::testing::TabChain(tree()), (QStringList{"TreeView1", "LblDescription"}));
     // The build the first frame asks for finds the box there and makes no second one.
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTest::qWait(50);
-    QCOMPARE(form->findChildren<TextBox*>().size(), 1);
-    QCOMPARE(child<TextBox>("LblDescription")->Text(), TabDescription(3));
+    QCOMPARE(form->findChildren<QPlainTextEdit*>().size(), 1);
+    QCOMPARE(child<QPlainTextEdit>("LblDescription")->toPlainText(), Shown(TabDescription(FirstEntry())));
 }
 
 void TestForm1::click_keyboardMoveRefreshesOnlyAtNextClick()
 {
     open(0);
-    clickNode(3);
+    clickNode(FirstEntry());
     QCOMPARE(pane().message, QStringLiteral("MarbleDusk [amount]"));
     QTest::keyClick(tree(), Qt::Key_Down);
-    QCOMPARE(tree()->SelectedItem()->Index(), qint16(4));
+    QCOMPARE(SelectedIndex(tree()), SecondEntry());
     QCOMPARE(pane().message, QStringLiteral("MarbleDusk [amount]"));
     clickEmptySpace();
     QCOMPARE(pane().message, QStringLiteral("PlumOnTray [amount]"));
-    QCOMPARE(pane().text, TabDescription(4));
+    QCOMPARE(pane().text, Shown(TabDescription(SecondEntry())));
+}
+
+void TestForm1::click_gestures_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("selected"); // after the gesture: 0 none, 1 the first entry, 2 the one below it
+    QTest::newRow("click on a node") << "node" << 1 << 1;
+    QTest::newRow("click on empty space, nothing selected") << "empty" << 1 << 0;
+    QTest::newRow("click on empty space keeps the selection") << "node,empty" << 2 << 1;
+    QTest::newRow("keyboard move") << "node,down" << 1 << 2;
+    // Qt's own Ctrl+click would deselect the node and leave the click nothing to show.
+    QTest::newRow("Ctrl+click on the node the keyboard selected") << "node,down,ctrl-other" << 2 << 2;
+    QTest::newRow("press inside, release outside") << "drag-out" << 0 << 0;
+    // The keyboard shows the selected node as a click does.
+    QTest::newRow("Return on the node the keyboard selected") << "node,down,return" << 2 << 2;
+    QTest::newRow("keypad Enter on the selected node") << "node,enter" << 2 << 1;
+    QTest::newRow("Space on the selected node") << "node,down,space" << 2 << 2;
+    QTest::newRow("Return with nothing selected") << "return" << 0 << 0;
+    QTest::newRow("Ctrl+Return is no click") << "node,ctrl-return" << 1 << 1;
+}
+
+// What the tree tells the window, gesture by gesture: how many clicks, and the node
+// selected at each, which must already be up to date when the click arrives.
+void TestForm1::click_gestures()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, clicks);
+    QFETCH(int, selected);
+    open(0);
+    auto* t = qobject_cast<TreeView1Control*>(tree());
+    QVERIFY(t);
+    const QList<int> entries{0, FirstEntry(), SecondEntry()};
+    QTreeWidgetItem* first = Node(t, FirstEntry());
+    QVERIFY(first && Node(t, SecondEntry()));
+    for (QTreeWidgetItem* p = first->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    QList<int> selectedAtClick;
+    connect(t, &TreeView1Control::Click, this, [&] { selectedAtClick << SelectedIndex(t); });
+    QWidget* viewport = t->viewport();
+    const QPoint empty(viewport->width() - 5, viewport->height() - 5);
+    QVERIFY(t->itemAt(empty) == nullptr);
+    for (const QString& step : gesture.split(QLatin1Char(','))) {
+        if (step == QLatin1String("node"))
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, t->visualItemRect(first).center());
+        else if (step == QLatin1String("ctrl-other")) // the node below, selected by the keyboard
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                              t->visualItemRect(Node(t, SecondEntry())).center());
+        else if (step == QLatin1String("empty"))
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+        else if (step == QLatin1String("down"))
+            QTest::keyClick(t, Qt::Key_Down);
+        else if (step == QLatin1String("return"))
+            QTest::keyClick(t, Qt::Key_Return);
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(t, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == QLatin1String("space"))
+            QTest::keyClick(t, Qt::Key_Space);
+        else if (step == QLatin1String("ctrl-return"))
+            QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
+        else if (step == QLatin1String("drag-out")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty + QPoint(50, 50));
+        }
+    }
+    QCOMPARE(selectedAtClick.size(), clicks);
+    QCOMPARE(SelectedIndex(t), entries[selected]);
+    if (clicks > 0)
+        QCOMPARE(selectedAtClick.last(), entries[gesture.endsWith(QLatin1String("down")) ? 1 : selected]);
 }
 
 void TestForm1::switch_frenchToEnglishWhileEntryShown()
 {
     open(1);
-    clickNode(3);
+    clickNode(FirstEntry());
     action("mnuenglish")->trigger();
 
     QCOMPARE(LangueActive, qint16(2));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount());
-    QCOMPARE(tree()->Nodes.Item(1)->Text(), QStringLiteral("Cheats warcraft III - global info"));
-    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
-    QVERIFY(tree()->SelectedItem() == nullptr);
+    QCOMPARE(platform::testing::Items(tree()).size(), NodeCount());
+    QCOMPARE(Node(tree(), 1)->text(0), QStringLiteral("Cheats warcraft III - global info"));
+    QVERIFY(!Node(tree(), 1)->isExpanded());
+    QVERIFY(tree()->selectedItems().isEmpty());
     QCOMPARE(child<QMenu>("mnuFichier")->title(), QStringLiteral("&File"));
-    QCOMPARE(child<Label>("Label2")->Caption(), QStringLiteral("Example"));
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("Example"));
     QVERIFY(action("mnuenglish")->isChecked());
     QVERIFY(!action("mnufrancais")->isChecked());
 
     Pane p = pane();
     QVERIFY(p.info && !p.description);
-    QCOMPARE(child<Label>("Label4")->Caption(), InfoGenerale);
+    QCOMPARE(child<QLabel>("Label4")->text(), Shown(InfoGenerale));
     QVERIFY(InfoGenerale.startsWith(QStringLiteral("- The codes")));
     // Left as the last click left them, out of sight under the panel.
     QCOMPARE(p.message, QStringLiteral("MarbleDusk [montant]"));
@@ -580,7 +632,7 @@ void TestForm1::switch_frenchToEnglishWhileEntryShown()
     QCOMPARE(pane().message, QStringLiteral("MarbleDusk [montant]"));
     QVERIFY(pane().info);
 
-    clickNode(3);
+    clickNode(FirstEntry());
     p = pane();
     QCOMPARE(p.message, QStringLiteral("MarbleDusk [amount]"));
     QCOMPARE(p.exemple, QStringLiteral("MarbleDusk 526"));
@@ -603,9 +655,9 @@ void TestForm1::switch_sameLanguageRebuildsEverything()
     clickNode(LevelEntry());
     action(qPrintable(item))->trigger();
     QCOMPARE(LangueActive, qint16(langue));
-    QCOMPARE(tree()->Nodes.Count(), NodeCount());
-    QVERIFY(tree()->SelectedItem() == nullptr);
-    QVERIFY(!tree()->Nodes.Item(1)->Item()->isExpanded());
+    QCOMPARE(platform::testing::Items(tree()).size(), NodeCount());
+    QVERIFY(tree()->selectedItems().isEmpty());
+    QVERIFY(!Node(tree(), 1)->isExpanded());
     QVERIFY(pane().info);
     QVERIFY(!pane().description);
     QCOMPARE(action("mnufrancais")->isChecked(), langue == 1);
@@ -615,7 +667,7 @@ void TestForm1::switch_sameLanguageRebuildsEverything()
 void TestForm1::quit_closesTheWindow()
 {
     open(0);
-    clickNode(3);
+    clickNode(FirstEntry());
     action("mnuQuitter")->trigger();
     QTRY_VERIFY(form.isNull());
 }
@@ -623,7 +675,7 @@ void TestForm1::quit_closesTheWindow()
 namespace {
 
 // The node as a screen reader finds it in the tree.
-QAccessibleInterface* AccessibleNode(TreeView* tree, const QString& text)
+QAccessibleInterface* AccessibleNode(QTreeWidget* tree, const QString& text)
 {
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
     for (int i = 0; view && i < view->childCount(); ++i) {
@@ -657,13 +709,13 @@ void TestForm1::fields_clickKeepsTheFocusOnTheTree()
     open(0);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    clickNode(3);
+    clickNode(FirstEntry());
     QCOMPARE(QApplication::focusWidget(), tree());
-    auto* label = child<Label>(field.constData());
+    auto* label = child<QLabel>(field.constData());
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, label->mapTo(form, label->rect().center()));
     QCOMPARE(QApplication::focusWidget(), tree());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(tree()->SelectedItem()->Index(), qint16(4));
+    QCOMPARE(SelectedIndex(tree()), SecondEntry());
 }
 
 void TestForm1::fields_rightClickOffersCopyAndSelectAll_data()
@@ -691,8 +743,8 @@ void TestForm1::fields_rightClickOffersCopyAndSelectAll()
         action("mnuenglish")->trigger();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    clickNode(3);
-    auto* label = child<Label>(field.constData());
+    clickNode(FirstEntry());
+    auto* label = child<QLabel>(field.constData());
     QGuiApplication::clipboard()->clear();
 
     const auto rightClick = [&]() -> QMenu* {
@@ -708,31 +760,31 @@ void TestForm1::fields_rightClickOffersCopyAndSelectAll()
     QVERIFY(!actions[0]->isEnabled()); // nothing selected yet
     actions[1]->trigger();
     menu->close();
-    QCOMPARE(label->selectedText(), label->Caption());
+    QCOMPARE(label->selectedText(), label->text());
 
     menu = rightClick();
     QVERIFY(menu);
     QVERIFY(menu->actions()[0]->isEnabled());
     menu->actions()[0]->trigger();
     menu->close();
-    QCOMPARE(QGuiApplication::clipboard()->text(), label->Caption());
+    QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
     QTRY_COMPARE(QApplication::focusWidget(), tree());
 }
 
 void TestForm1::fields_arialAtItsNormalWidth()
 {
     open(0);
-    clickNode(3); // a cheat entry
+    clickNode(FirstEntry()); // a cheat entry
     // Measured against the same face and size taken on its own, outside any window.
     const QString widest = QStringLiteral("EveryTowerFallsToMyHorde");
     const QFont message = platform::Font(QStringLiteral("Arial"), 9, true);
     const QFont exemple = platform::Font(QStringLiteral("Arial"), 9.75);
-    QCOMPARE(QFontMetrics(child<Label>("LblMessage")->font()).horizontalAdvance(widest),
+    QCOMPARE(QFontMetrics(child<QLabel>("LblMessage")->font()).horizontalAdvance(widest),
              QFontMetrics(message).horizontalAdvance(widest));
-    QCOMPARE(QFontMetrics(child<Label>("LblExemple")->font()).horizontalAdvance(widest),
+    QCOMPARE(QFontMetrics(child<QLabel>("LblExemple")->font()).horizontalAdvance(widest),
              QFontMetrics(exemple).horizontalAdvance(widest));
     // The window's own default font stays narrowed.
-    QCOMPARE(child<Label>("Label1")->font().stretch(), platform::DefaultWindowFont().stretch());
+    QCOMPARE(child<QLabel>("Label1")->font().stretch(), platform::DefaultWindowFont().stretch());
 }
 
 void TestForm1::menus_inTheMenuBarFont()
@@ -822,12 +874,12 @@ void TestForm1::accessible_namesAndLabels()
     open(langue < 0 ? 1 : qint16(langue));
     if (langue < 0)
         action("mnuenglish")->trigger();
-    clickNode(3);
+    clickNode(FirstEntry());
     QWidget* widget = child<QWidget>(object.constData());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     // An empty name in the table: the field's own text, whatever the language.
-    const QString expected = name.isEmpty() ? child<Label>(object.constData())->text() : name;
+    const QString expected = name.isEmpty() ? child<QLabel>(object.constData())->text() : name;
     QVERIFY(!expected.isEmpty());
     QCOMPARE(accessible->text(QAccessible::Name), expected);
     QCOMPARE(LabelTexts(widget), labels);
@@ -838,8 +890,8 @@ void TestForm1::accessible_entryNodesCarryTheirTexts_data()
     QTest::addColumn<int>("langue");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("example"); // as the example field shows it; empty for a category
-    QTest::newRow("French entry") << 1 << 3 << "MarbleDusk 526";
-    QTest::newRow("English entry") << 2 << 3 << "MarbleDusk 526";
+    QTest::newRow("French entry") << 1 << FirstEntry() << "MarbleDusk 526";
+    QTest::newRow("English entry") << 2 << FirstEntry() << "MarbleDusk 526";
     QTest::newRow("English entry after switch") << -2 << LevelEntry() << "TravelGate human 5";
     QTest::newRow("French last entry") << 1 << NodeCount() << "TheCalmRemain";
     QTest::newRow("French category") << 1 << LevelCategory() << "";
@@ -854,56 +906,42 @@ void TestForm1::accessible_entryNodesCarryTheirTexts()
     if (langue < 0)
         action("mnuenglish")->trigger();
     tree()->expandAll();
-    platform::Node* node = tree()->Nodes.Item(index);
-    QAccessibleInterface* item = AccessibleNode(tree(), node->Text());
+    QTreeWidgetItem* node = Node(tree(), index);
+    QVERIFY(node);
+    QAccessibleInterface* item = AccessibleNode(tree(), node->text(0));
     QVERIFY(item);
     // What the pane would show, in its order: code, example, description.
-    const QString description = platform::DisplayText(TabDescription(index));
+    const QString description = Shown(TabDescription(index));
     QCOMPARE(TabExemple(index), example);
     QCOMPARE(item->text(QAccessible::Description),
              example.isEmpty() ? description : TabCode(index) + '\n' + example + '\n' + description);
     // Only a click refreshes the pane.
-    QVERIFY(!child<Label>("Label4")->isHidden());
+    QVERIFY(!child<QLabel>("Label4")->isHidden());
 }
 
 void TestForm1::toolkit_textsFollowTheLanguage_data()
 {
     QTest::addColumn<QList<int>>("langues"); // at the load, then each chosen from the menu
-    QTest::addColumn<bool>("translations");  // Qt's translations installed
     QTest::addColumn<QStringList>("texts");  // the description's own menu, then a message box's Cancel
 
     const QStringList french{"Cop&ier", QString::fromUtf8("Tout sélectionner"), "Annuler"};
     const QStringList english{"&Copy", "Select All", "Cancel"};
-    QTest::newRow("French") << QList<int>{1} << true << french;
-    QTest::newRow("English") << QList<int>{2} << true << english;
-    QTest::newRow("none chosen") << QList<int>{0} << true << english;
-    QTest::newRow("French, then English") << QList<int>{1, 2} << true << english;
-    QTest::newRow("English, then French") << QList<int>{2, 1} << true << french;
-    QTest::newRow("French again") << QList<int>{1, 1} << true << french;
-    QTest::newRow("French without Qt's translations") << QList<int>{1} << false << english;
+    QTest::newRow("French") << QList<int>{1} << french;
+    QTest::newRow("English") << QList<int>{2} << english;
+    QTest::newRow("none chosen") << QList<int>{0} << english;
+    QTest::newRow("French, then English") << QList<int>{1, 2} << english;
+    QTest::newRow("English, then French") << QList<int>{2, 1} << french;
+    QTest::newRow("French again") << QList<int>{1, 1} << french;
 }
 
 void TestForm1::toolkit_textsFollowTheLanguage()
 {
     QFETCH(QList<int>, langues);
-    QFETCH(bool, translations);
     QFETCH(QStringList, texts);
-    QTemporaryDir empty;
-    QVERIFY(empty.isValid());
-    if (!translations)
-        platform::ToolkitLanguage::SetFolderForTesting(empty.path());
     open(qint16(langues.first()));
     for (int langue : langues.mid(1))
         action(langue == 1 ? "mnufrancais" : "mnuenglish")->trigger();
-
-    QStringList shown;
-    std::unique_ptr<QMenu> menu(child<TextBox>("LblDescription")->createStandardContextMenu());
-    for (QAction* item : menu->actions())
-        if (!item->isSeparator() && item->isVisible())
-            shown << item->text().section(QLatin1Char('\t'), 0, 0);
-    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
-    shown << box.button(QMessageBox::Cancel)->text();
-    QCOMPARE(shown, texts);
+    QCOMPARE(QtTexts(form), texts);
 }
 
 QTEST_MAIN(TestForm1)

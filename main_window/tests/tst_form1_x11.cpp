@@ -2,22 +2,26 @@
 // what keys pressed on the keyboard, through the server, show.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/controls/TreeView.h"
-#include "platform/controls/Label.h"
-#include "platform/controls/TextBox.h"
 #include "platform/testing/ConsoleMessages.h"
 #include "platform/testing/LanguageRows.h"
 #include "platform/testing/ModalPoller.h"
+#include "platform/testing/TreeNodes.h"
+#include "CatalogueNodes.h"
 #include "platform/testing/XKeys.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTreeWidget>
 #include <QtTest>
+
+using platform::testing::Node;
+using platform::testing::SelectedIndex;
 
 namespace {
 
@@ -26,12 +30,12 @@ QStringList PaneShown(QWidget* form)
 {
     QStringList shown;
     for (const char* name : {"Label1", "Label2", "Label3", "Label4", "LblMessage", "LblExemple"}) {
-        auto* label = form->findChild<platform::Label*>(QLatin1String(name));
+        auto* label = form->findChild<QLabel*>(QLatin1String(name));
         shown << QStringLiteral("%1 %2 %3").arg(QLatin1String(name), label->isVisible() ? "shown" : "hidden",
-                                                  label->Caption());
+                                                  label->text());
     }
-    auto* box = form->findChild<platform::TextBox*>(QStringLiteral("LblDescription"));
-    shown << (box ? QStringLiteral("LblDescription %1 %2").arg(box->isVisible() ? "shown" : "hidden", box->Text())
+    auto* box = form->findChild<QPlainTextEdit*>(QStringLiteral("LblDescription"));
+    shown << (box ? QStringLiteral("LblDescription %1 %2").arg(box->isVisible() ? "shown" : "hidden", box->toPlainText())
                   : QStringLiteral("no LblDescription"));
     return shown;
 }
@@ -63,11 +67,11 @@ void TestForm1X11::normalUse_printsNoWarnings()
     QPointer<Form1> form = new Form1;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    auto* tree = form->findChild<platform::TreeView*>(QStringLiteral("TreeView1"));
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
     tree->expandAll();
-    for (int index : {3, 12, 1, 11}) {
+    for (int index : {FirstEntry(), LevelEntry(), 1, LevelCategory()}) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(tree->Nodes.Item(index)->Item()).center());
+                          tree->visualItemRect(Node(tree, index)).center());
         QTest::qWait(10);
     }
     form->findChild<QAction*>(QLatin1String(langue == 1 ? "mnuenglish" : "mnufrancais"))->trigger();
@@ -96,15 +100,15 @@ void TestForm1X11::keyboard_activationShowsWhatAClickShows()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    auto* tree = form->findChild<platform::TreeView*>(QStringLiteral("TreeView1"));
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
-    QTRY_VERIFY(form->findChild<platform::TextBox*>(QStringLiteral("LblDescription")));
+    QTRY_VERIFY(form->findChild<QPlainTextEdit*>(QStringLiteral("LblDescription")));
     const QStringList information = PaneShown(form);
 
     // Down to the first entry: the root, open it, the first category, open it, its first entry.
     QString failure = platform::testing::PressXKeys({"Down", "Right", "Down", "Right", "Down"});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QTRY_VERIFY(tree->SelectedItem() && tree->SelectedItem()->Index() == 3);
+    QTRY_COMPARE(SelectedIndex(tree), FirstEntry());
     QTest::qWait(100);
     QCOMPARE(PaneShown(form), information);
 
@@ -112,14 +116,14 @@ void TestForm1X11::keyboard_activationShowsWhatAClickShows()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QTRY_VERIFY(PaneShown(form) != information);
     const QStringList byKey = PaneShown(form);
-    QCOMPARE(tree->SelectedItem()->Index(), qint16(3));
+    QCOMPARE(SelectedIndex(tree), FirstEntry());
 
     // The same node shown by the mouse, from the general information again.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Nodes.Item(1)->Item()).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(Node(tree, 1)).center());
     QVERIFY(PaneShown(form) != byKey);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Nodes.Item(3)->Item()).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(Node(tree, FirstEntry())).center());
     QCOMPARE(PaneShown(form), byKey);
-    QVERIFY(byKey.contains(QStringLiteral("LblExemple shown ") + Module1::TabExemple(3)));
+    QVERIFY(byKey.contains(QStringLiteral("LblExemple shown ") + Module1::TabExemple(FirstEntry())));
 }
 
 void TestForm1X11::printDialog_inTheActiveLanguage_data()

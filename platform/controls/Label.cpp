@@ -6,12 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -90,21 +85,6 @@ void Label::setCaption(const QString& caption)
     setText(DisplayText(caption));
 }
 
-void Label::setSelectable(bool selectable)
-{
-    m_selectable = selectable;
-    setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-    // Selecting a piece to copy must not take the keyboard away from where the user works.
-    setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(selectable ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-}
-
-void Label::setMenuCaptions(const QString& copy, const QString& selectAll)
-{
-    m_copy = copy;
-    m_selectAll = selectAll;
-}
-
 void Label::setLink(bool link)
 {
     [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LinkFactory), true);
@@ -162,31 +142,6 @@ void Label::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
     painter.drawRect(text.adjusted(-2, -1, 1, 0).intersected(rect().adjusted(0, 0, -1, -1)));
-}
-
-void Label::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!m_selectable || text().isEmpty()) {
-        event->ignore();
-        return;
-    }
-    auto* menu = new QMenu(this);
-    menu->setObjectName(objectName() + QStringLiteral("Menu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    // A menu is a window of its own: it takes the window's font only when told.
-    menu->setFont(window()->font());
-    QAction* copy = menu->addAction(m_copy);
-    copy->setObjectName(QStringLiteral("Copy"));
-    copy->setEnabled(hasSelectedText());
-    connect(copy, &QAction::triggered, this, [this] {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(selectedText());
-    });
-    QAction* all = menu->addAction(m_selectAll);
-    all->setObjectName(QStringLiteral("SelectAll"));
-    connect(all, &QAction::triggered, this, [this] { setSelection(0, int(text().size())); });
-    menu->popup(event->globalPos());
-    event->accept();
 }
 
 Label* NewLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)

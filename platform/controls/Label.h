@@ -1,11 +1,10 @@
 #pragma once
 // Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
-// Caption() gives back exactly what was set. It may be selectable, or a link that emits Click.
+// Caption() gives back exactly what was set. It may be a link that emits Click.
 
 #include <QLabel>
 #include <QString>
 
-class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -20,12 +19,6 @@ public:
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
-    // The mouse selects its text and a right click offers Copy and Select All; never the focus.
-    void setSelectable(bool selectable);
-    // The captions of the right-click menu of a selectable label, "&" marking the access key;
-    // the caller's words, in its language.
-    void setMenuCaptions(const QString& copy, const QString& selectAll);
-
     bool isLink() const { return m_link; }
     // Reached by Tab (a click leaves the focus where it was), a dotted frame while it has the
     // focus, a Link to a screen reader. Set before it is first shown.
@@ -36,7 +29,6 @@ Q_SIGNALS:
     void Click();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,11 +36,8 @@ protected:
 
 private:
     QString m_caption;
-    bool m_selectable = false;
     bool m_link = false;
     bool m_pressed = false;
-    QString m_copy;
-    QString m_selectAll;
 };
 
 // A label of `parent` named `name` (its objectName) showing `caption`; with an alignment,
