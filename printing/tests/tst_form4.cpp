@@ -887,7 +887,7 @@ void TestForm4::print_dialogPresetsTheRangeAtEveryClick()
         if (!seen)
             problems << QStringLiteral("click %1: no dialog").arg(click);
     }
-    QCOMPARE(problems, QStringList());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
     QCOMPARE(QFile::exists(pdf), confirmFirst);
 }
 
