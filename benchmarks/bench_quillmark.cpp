@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -168,10 +169,16 @@ void BM_PrintCatalogueToPdf(benchmark::State& state)
         // The dialog would ask before it overwrites the last iteration's file.
         QFile::remove(file);
         state.ResumeTiming();
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        // Confirmed as soon as it is up: the print server check before it runs an event loop too.
+        QTimer confirm;
+        confirm.setInterval(0);
+        QObject::connect(&confirm, &QTimer::timeout, [&confirm] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                confirm.stop();
                 dialog->accept();
+            }
         });
+        confirm.start();
         print->click();
         bytes = QFile(file).size();
     }
