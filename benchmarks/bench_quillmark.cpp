@@ -4,8 +4,6 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
 #include "platform/files/App.h"
-#include "platform/print/Printer.h"
-#include "platform/controls/RichTextBox.h"
 #include "printing/Form4.h"
 #include "startup/PreferenceFile.h"
 
@@ -13,8 +11,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -152,23 +153,39 @@ void BM_OpenPreviewCold(benchmark::State& state)
 }
 BENCHMARK(BM_OpenPreviewCold)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// The Print command past its dialog: the whole composed catalogue into a PDF file.
+// The Print command, its dialog confirmed as soon as it runs: the whole composed catalogue into a PDF file.
 void BM_PrintCatalogueToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("catalogue.pdf"));
     Module1::LangueActive = 2;
     Module1::RemplirTextesEN();
     Form4 preview;
-    auto* text = preview.findChild<platform::RichTextBox*>(QStringLiteral("RichTextBox1"));
-    platform::Printer& printer = platform::Printer::System();
-    printer.Device().setOutputFormat(QPrinter::PdfFormat);
-    printer.Device().setOutputFileName(dir.filePath(QStringLiteral("catalogue.pdf")));
+    Form4::Printer().setOutputFormat(QPrinter::PdfFormat);
+    Form4::Printer().setOutputFileName(file);
+    auto* print = preview.findChild<QPushButton*>(QStringLiteral("Command1"));
+    qint64 bytes = 0;
     for (auto _ : state) {
-        printer.Print();
-        text->SelPrint(printer.hDC());
-        printer.EndDoc();
+        state.PauseTiming();
+        // The dialog would ask before it overwrites the last iteration's file.
+        QFile::remove(file);
+        state.ResumeTiming();
+        // Confirmed as soon as it is up: the print server check before it runs an event loop too.
+        QTimer confirm;
+        confirm.setInterval(0);
+        QObject::connect(&confirm, &QTimer::timeout, [&confirm] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                confirm.stop();
+                dialog->accept();
+            }
+        });
+        confirm.start();
+        print->click();
+        bytes = QFile(file).size();
     }
-    state.counters["bytes"] = double(QFile(dir.filePath(QStringLiteral("catalogue.pdf"))).size());
+    state.counters["bytes"] = double(bytes);
+    if (bytes == 0)
+        state.SkipWithError("nothing was printed");
 }
 BENCHMARK(BM_PrintCatalogueToPdf)->Unit(benchmark::kMillisecond);
 

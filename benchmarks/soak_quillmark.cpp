@@ -7,8 +7,7 @@
 // actions; --pixmap-cache-kib sets its limit, to tell its growth from the program's.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/print/CommonDialog.h"
-#include "platform/print/Printer.h"
+#include "printing/Form4.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QAction>
@@ -63,8 +62,8 @@ int main(int argc, char** argv)
     if (argc > 2 && qstrcmp(argv[2], "--pixmap-cache-kib") == 0 && argc > 3)
         QPixmapCache::setCacheLimit(std::atoi(argv[3]));
     QTemporaryDir dir;
-    platform::Printer::System().Device().setOutputFileName(dir.filePath(QStringLiteral("soak.pdf")));
-    platform::CommonDialog::setAnswerForTesting([](QPrintDialog&) { return true; });
+    const QString soakPdf = dir.filePath(QStringLiteral("soak.pdf"));
+    Form4::Printer().setOutputFileName(soakPdf);
 
     Module1::LangueActive = 1;
     auto* form = new Form1;
@@ -112,9 +111,15 @@ int main(int argc, char** argv)
             const bool printing = random.bounded(10) == 0;
             WithModal([&] { print->trigger(); },
                       [&](QWidget* preview) {
-                          if (printing)
-                              QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("Command1")),
-                                                Qt::LeftButton);
+                          if (printing) {
+                              // The dialog would ask before it overwrites the last print.
+                              QFile::remove(soakPdf);
+                              WithModal([&] {
+                                  QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("Command1")),
+                                                    Qt::LeftButton);
+                              },
+                                        [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+                          }
                           preview->close();
                       });
         } else {

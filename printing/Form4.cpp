@@ -2,14 +2,13 @@
 
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
-#include "platform/print/CommonDialog.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/RichTextBox.h"
 #include "platform/controls/Twips.h"
 
 #include <QPushButton>
+#include <QTextEdit>
 
 using namespace Module1;
 using platform::Named;
@@ -46,7 +45,7 @@ Form4::Form4(QWidget* parent) : platform::FormDialog(parent)
 
 void Form4::CreateControls()
 {
-    RichTextBox1 = Named(new platform::RichTextBox(this), "RichTextBox1");
+    RichTextBox1 = Named(new QTextEdit(this), "RichTextBox1");
     Place(RichTextBox1, 120, 240, 8895, 6975);
     // The user reads and selects the document; what is printed is what was composed.
     RichTextBox1->setReadOnly(true);
@@ -57,8 +56,6 @@ void Form4::CreateControls()
     Place(Command1, 9240, 600, 1095, 375);
     Command2 = CommandButton(this, "Command2");
     Place(Command2, 9240, 1080, 1095, 375);
-
-    CommonDialog1 = Named(new platform::CommonDialog(this), "CommonDialog1");
 
     setTabOrder(RichTextBox1, Command1);
     setTabOrder(Command1, Command2);

@@ -8,12 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
+class QPrinter;
 class QPushButton;
-
-namespace platform {
-class CommonDialog;
-class RichTextBox;
-} // namespace platform
+class QTextEdit;
 
 class Form4 : public platform::FormDialog {
     Q_OBJECT
@@ -21,6 +18,10 @@ public:
     // Composes the document from Module1's texts as they stand now; it is laid out when the
     // window is first shown.
     explicit Form4(QWidget* parent = nullptr);
+
+    // The program's printer: the settings the Print dialog edits, kept for the session.
+    // Made on first use, as it asks the print server for its queues.
+    static QPrinter& Printer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,8 +36,7 @@ private:
     void AjouterGras(QString Texte, const qint16& Taille);
     void AjouterNormal(QString Texte, const qint16& Taille);
 
-    platform::RichTextBox* RichTextBox1 = nullptr;
+    QTextEdit* RichTextBox1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    platform::CommonDialog* CommonDialog1 = nullptr;
 };

@@ -3,16 +3,63 @@
 
 #include "catalogue/Module1.h"
 #include "catalogue/LanguageTexts.h"
-#include "platform/controls/RichTextBox.h"
 
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 using namespace Module1;
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+// Inserts at the caret in the caret's format with `size` and `weight`, and leaves the caret after it.
+void Inserer(QTextEdit* box, const QString& text, qreal size, QFont::Weight weight)
+{
+    QTextCursor cursor = box->textCursor();
+    QTextCharFormat run = cursor.charFormat();
+    run.setFontPointSize(size);
+    run.setFontWeight(weight);
+    cursor.beginEditBlock();
+    const int first = cursor.blockNumber();
+    cursor.insertText(text, run);
+    const int last = cursor.blockNumber();
+
+    // Qt draws an empty line in the format of the break that began it; here it is as
+    // tall as the run whose break ends it, as a paragraph mark carries its own format.
+    // The height goes as a share of the line the block would have, so it holds on the
+    // screen and at the printer's resolution alike.
+    QTextDocument* document = box->document();
+    const auto lineOf = [document](const QTextCharFormat& format) {
+        return QFontMetricsF(format.font().resolve(document->defaultFont())).lineSpacing();
+    };
+    const qreal runLine = lineOf(run);
+    for (QTextBlock block = document->findBlockByNumber(first); block.isValid() && block.blockNumber() < last;
+         block = block.next()) {
+        if (block.length() != 1)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(100 * runLine / lineOf(block.charFormat()), QTextBlockFormat::ProportionalHeight);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+}
+
+// Of the paragraph that holds the caret.
+void Aligner(QTextEdit* box, Qt::Alignment alignment)
+{
+    QTextCursor cursor = box->textCursor();
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    cursor.mergeBlockFormat(format);
+    box->setTextCursor(cursor);
+}
 
 } // namespace
 
@@ -28,12 +75,10 @@ void Form4::Form_Load()
     // Laid out once, when the window is shown (showEvent), instead of after every insertion
     // and again for the size the box takes when it shows.
     RichTextBox1->document()->setLayoutEnabled(false);
-    RichTextBox1->setSelFontSize(12);
-    RichTextBox1->setSelAlignment(platform::RichTextBox::rtfCenter);
-    RichTextBox1->setSelBold(true);
-    RichTextBox1->setSelText(QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan") + CrLf);
+    Aligner(RichTextBox1, Qt::AlignHCenter);
+    Inserer(RichTextBox1, QStringLiteral("WARCRAFT III CHEAT CODES - By Dorvan") + CrLf, 12, QFont::Bold);
     // The caret stands in the empty paragraph after the heading: only the heading is centred.
-    RichTextBox1->setSelAlignment(platform::RichTextBox::rtfLeft);
+    Aligner(RichTextBox1, Qt::AlignLeft);
 
     AjouterNormal(CrLf + CrLf + CrLf + InfoGenerale, 8);
 
@@ -48,8 +93,10 @@ void Form4::Form_Load()
     }
 
     // Nothing selected: a Print straight away prints the whole document.
-    RichTextBox1->setSelStart(0);
-    RichTextBox1->setSelLength(0);
+    QTextCursor start = RichTextBox1->textCursor();
+    start.setPosition(0);
+    RichTextBox1->setTextCursor(start);
+    RichTextBox1->verticalScrollBar()->setValue(0);
 }
 
 void Form4::showEvent(QShowEvent* event)
@@ -70,14 +117,10 @@ void Form4::showEvent(QShowEvent* event)
 
 void Form4::AjouterGras(QString Texte, const qint16& Taille)
 {
-    RichTextBox1->setSelFontSize(Taille);
-    RichTextBox1->setSelBold(true);
-    RichTextBox1->setSelText(Texte);
+    Inserer(RichTextBox1, Texte, Taille, QFont::Bold);
 }
 
 void Form4::AjouterNormal(QString Texte, const qint16& Taille)
 {
-    RichTextBox1->setSelFontSize(Taille);
-    RichTextBox1->setSelBold(false);
-    RichTextBox1->setSelText(Texte);
+    Inserer(RichTextBox1, Texte, Taille, QFont::Normal);
 }

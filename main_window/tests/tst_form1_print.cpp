@@ -1,13 +1,13 @@
 // The Print menu of the main window: the preview it opens and the language it composes.
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
-#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 using platform::testing::ModalPoller;
@@ -70,7 +70,7 @@ Preview TestForm1Print::printAndCancel()
                                 && QApplication::activeModalWidget() == w;
         seen.print = w->findChild<QPushButton*>(QStringLiteral("Command1"))->text();
         seen.title = w->windowTitle();
-        seen.document = w->findChild<platform::RichTextBox*>(QStringLiteral("RichTextBox1"))->Text();
+        seen.document = w->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"))->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     });
     action("mnuimpression")->trigger();

@@ -1,55 +1,36 @@
 #pragma once
-// Printer: the program's one system printer, System(): the settings the Print dialog edits,
-// and one document (one print job) at a time on a device of its own, so a failed document
-// leaves nothing behind for the next. No call waits more than a few seconds on the server.
+// Printer: facts of the print system that Qt does not report. Qt's print support waits on the
+// print server without bound, drops the server's answer to a job, and says neither why a PDF
+// file could not be opened nor that its writes failed; these report it, as an errno.
 
-#include "platform/controls/DeviceContext.h"
+#include <QString>
 
-#include <QPainter>
+#include <sys/types.h>
 
-#include <memory>
+namespace platform::Printer {
 
-class QPrinter;
+// Raises PrinterError (ETIMEDOUT) when a print server is set up and does not answer
+// within a few seconds; meanwhile the windows are drawn, and input waits. A machine
+// without a server passes at once.
+void CheckServer();
 
-namespace platform {
+// Whether the print server refused this thread's last request (a queue that takes no jobs,
+// a queue that is gone, a job rejected), with the server's own words.
+bool PrintServerRefused(QString* words);
 
-class Printer {
-public:
-    static Printer& System();
+// Why a file cannot be opened for writing, as an errno (EIO when it can).
+int WhyFileCannotBeOpened(const QString& path);
+// Whether a PDF file was written to its end mark; if not, why, as an errno.
+bool PdfComplete(const QString& path);
+int WhyPdfIsIncomplete(const QString& path);
 
-    Printer(const Printer&) = delete;
-    Printer& operator=(const Printer&) = delete;
-    ~Printer();
-
-    // The settings documents are printed with: what the Print dialog edits.
-    QPrinter& Device();
-
-    // Prints an empty line: opens the document if none is open, and leaves no mark.
-    // Failures here and in EndDoc() raise PrinterError with the reason as an errno (ENODEV:
-    // no printer; ENOSPC, EFBIG, EACCES...: the file's, and the unfinished file is removed;
-    // ECONNREFUSED: the print server took no job; ETIMEDOUT: it did not answer in time;
-    // EIO: the printer's, unexplained) and the print server's own words as the detail.
-    void Print();
-    // The open document, or a null handle when none is open.
-    DeviceContext hDC();
-    // Finishes the open document and sends it to the printer; without one, does nothing.
-    void EndDoc();
-
-    bool DocumentOpen() const;
-
-    // Raises PrinterError (ETIMEDOUT) when a print server is set up and does not answer
-    // within a few seconds; meanwhile the windows are drawn, and input waits. A machine
-    // without a server passes at once.
-    static void CheckServer();
-
-private:
-    Printer();
-
-    struct Document;
-    void Abandon();
-
-    std::unique_ptr<QPrinter> m_device;
-    std::unique_ptr<Document> m_document;
+// What identifies a file on its disk, to tell it from another that took its name since.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = false;
+    bool operator==(const FileId& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
 };
+FileId IdOf(const QString& path);
 
-} // namespace platform
+} // namespace platform::Printer

@@ -1,9 +1,6 @@
 // The print preview: its window, the composed document and the Print command.
 #include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
-#include "platform/print/CommonDialog.h"
-#include "platform/print/Printer.h"
-#include "platform/controls/RichTextBox.h"
 #include "platform/controls/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
@@ -24,16 +21,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace Module1;
-using platform::CommonDialog;
-using platform::RichTextBox;
+using platform::testing::ModalPoller;
 using platform::testing::ReadPdf;
 using platform::testing::WithoutBlanks;
 
@@ -115,6 +113,54 @@ QList<Line> LinesOf(const QTextDocument* doc)
     return lines;
 }
 
+// The pane's text and selection as the user copies them: a line break reads as CR LF.
+QString WithCrLf(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), CrLf);
+    return text;
+}
+QString Text(const QTextEdit* pane)
+{
+    return WithCrLf(pane->toPlainText());
+}
+QString SelText(const QTextEdit* pane)
+{
+    return WithCrLf(pane->textCursor().selectedText());
+}
+int SelStart(const QTextEdit* pane)
+{
+    return pane->textCursor().selectionStart();
+}
+int SelLength(const QTextEdit* pane)
+{
+    return pane->textCursor().selectionEnd() - pane->textCursor().selectionStart();
+}
+void Select(QTextEdit* pane, int start, int length)
+{
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+}
+
+bool IsPrintDialog(QWidget* w)
+{
+    return qobject_cast<QPrintDialog*>(w) != nullptr;
+}
+
+// Clicks the dialog's OK button, as the user does.
+bool Confirm(QPrintDialog& dialog)
+{
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok)) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return true;
+        }
+    dialog.reject();
+    return false;
+}
+
 void Fill(int langue)
 {
     LangueActive = qint16(langue);
@@ -165,9 +211,11 @@ private Q_SLOTS:
 
     void print_confirmedToPdf_data();
     void print_confirmedToPdf();
+    void print_partOfAParagraphKeepsItsAlignment_data();
+    void print_partOfAParagraphKeepsItsAlignment();
     void print_cancelPrintsAndShowsNothing();
-    void print_flagsStartFromEightAtEveryClick_data();
-    void print_flagsStartFromEightAtEveryClick();
+    void print_dialogPresetsTheRangeAtEveryClick_data();
+    void print_dialogPresetsTheRangeAtEveryClick();
     void print_failureShowsTheReason_data();
     void print_failureShowsTheReason();
     void print_afterAFailureThroughTheDialogPrintsWhole_data();
@@ -180,16 +228,18 @@ private:
     {
         return platform::testing::Child<T>(form, name);
     }
-    RichTextBox* pane() { return child<RichTextBox>("RichTextBox1"); }
+    QTextEdit* pane() { return child<QTextEdit>("RichTextBox1"); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     // Selects the text from the first `from` to the end of the first `to` after it.
     void select(const QString& from, const QString& to);
     QStringList visibleWindows() const;
+    // Clicks Print and lets `answer` act on the real Print dialog: true confirms it with its
+    // OK button, false (or no answer) cancels it. Whether the dialog came.
+    bool clickPrint(const std::function<bool(QPrintDialog&)>& answer = {});
 
     QPointer<Form4> form;
     std::unique_ptr<QTemporaryDir> dir;
     QString pdf;
-    int answers = 0;
 };
 
 void TestForm4::init()
@@ -197,20 +247,25 @@ void TestForm4::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     pdf = dir->filePath(QStringLiteral("preview.pdf"));
-    QPrinter& device = platform::Printer::System().Device();
-    device.setOutputFileName(pdf);
-    answers = 0;
-    // A dialog that nobody answers is a failing test, never a real dialog on screen.
-    CommonDialog::setAnswerForTesting([this](QPrintDialog&) {
-        ++answers;
-        return false;
-    });
+    Form4::Printer().setOutputFileName(pdf);
 }
 
 void TestForm4::cleanup()
 {
     delete form.data();
-    CommonDialog::setAnswerForTesting({});
+}
+
+bool TestForm4::clickPrint(const std::function<bool(QPrintDialog&)>& answer)
+{
+    ModalPoller poller(IsPrintDialog, [&](QWidget* w) {
+        auto& dialog = *static_cast<QPrintDialog*>(w);
+        if (answer && answer(dialog))
+            Confirm(dialog);
+        else
+            dialog.reject();
+    });
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    return poller.Seen();
 }
 
 void TestForm4::open(int langue)
@@ -227,8 +282,7 @@ void TestForm4::select(const QString& from, const QString& to)
     const int start = int(plain.indexOf(from));
     const int end = int(plain.indexOf(to, start));
     QVERIFY(start >= 0 && end >= start);
-    pane()->setSelStart(start);
-    pane()->setSelLength(end + int(to.size()) - start);
+    Select(pane(), start, end + int(to.size()) - start);
 }
 
 QStringList TestForm4::visibleWindows() const
@@ -270,9 +324,8 @@ void TestForm4::load_captions()
 void TestForm4::load_caretAtStartNothingSelected()
 {
     open(2);
-    QCOMPARE(int(pane()->SelStart()), 0);
-    QCOMPARE(int(pane()->SelLength()), 0);
-    QVERIFY(pane()->SelText().isEmpty());
+    QCOMPARE(SelStart(pane()), 0);
+    QCOMPARE(SelLength(pane()), 0);
     QVERIFY(pane()->verticalScrollBar()->maximum() > 0); // the catalogue does not fit
     QCOMPARE(pane()->verticalScrollBar()->value(), 0);
 }
@@ -306,7 +359,6 @@ void TestForm4::layout_windowAndResize()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!form->windowIcon().isNull());
     QVERIFY(form->minimumSize() != form->maximumSize());
-    QVERIFY(child<CommonDialog>("CommonDialog1"));
 
     const QString moved = platform::testing::MovedOnResize(form, {"RichTextBox1", "Command1", "Command2"},
                                                            {form->size() + QSize(300, 200), QSize(300, 200)});
@@ -384,13 +436,14 @@ void TestForm4::keys_enterAndEscapeInThePanePressNothing()
     open(2);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QString text = pane()->Text();
+    const QString text = Text(pane());
+    ModalPoller print(IsPrintDialog, [](QWidget* w) { w->close(); });
     QTest::keyClick(pane(), Qt::Key(key));
     QTest::qWait(20);
     QVERIFY(!form.isNull());
     QVERIFY(form->isVisible());
-    QCOMPARE(answers, 0); // Print did not run
-    QCOMPARE(pane()->Text(), text);
+    QVERIFY(!print.Seen()); // Print did not run
+    QCOMPARE(Text(pane()), text);
 }
 
 void TestForm4::keys_enterPressesTheFocusedButton()
@@ -399,8 +452,11 @@ void TestForm4::keys_enterPressesTheFocusedButton()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     button("Command1")->setFocus();
-    QTest::keyClick(button("Command1"), Qt::Key_Return);
-    QCOMPARE(answers, 1);
+    {
+        ModalPoller print(IsPrintDialog, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        QTest::keyClick(button("Command1"), Qt::Key_Return);
+        QVERIFY(print.Seen());
+    }
     button("Command2")->setFocus();
     QTest::keyClick(button("Command2"), Qt::Key_Return);
     QTRY_VERIFY(form.isNull());
@@ -411,13 +467,13 @@ void TestForm4::pane_userSelectsButCannotType()
     open(2);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QString text = pane()->Text();
+    const QString text = Text(pane());
     QTest::keyClicks(pane(), QStringLiteral("xy"));
     QTest::keyClick(pane(), Qt::Key_Delete);
-    QCOMPARE(pane()->Text(), text);
+    QCOMPARE(Text(pane()), text);
     QTest::keyClick(pane(), Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(pane()->SelText(), Heading);
-    QCOMPARE(int(pane()->SelStart()), 0);
+    QCOMPARE(SelText(pane()), Heading);
+    QCOMPARE(SelStart(pane()), 0);
 }
 
 void TestForm4::close_cancelAndCloseBoxUnload_data()
@@ -431,14 +487,15 @@ void TestForm4::close_cancelAndCloseBoxUnload()
 {
     QFETCH(bool, closeBox);
     open(1);
-    QPointer<RichTextBox> document = pane();
+    QPointer<QTextEdit> document = pane();
+    ModalPoller print(IsPrintDialog, [](QWidget* w) { w->close(); });
     if (closeBox)
         form->close();
     else
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
     QTRY_VERIFY(form.isNull());
     QVERIFY(document.isNull());
-    QCOMPARE(answers, 0);
+    QVERIFY(!print.Seen());
 }
 
 void TestForm4::document_runs_data()
@@ -470,7 +527,7 @@ void TestForm4::document_runs()
                                                    .arg(Describe(got[i]), Describe(want[i]))));
     QCOMPARE(got.size(), want.size());
     QVERIFY(!ownFace); // every run in the pane's own face
-    QCOMPARE(pane()->Text(), [&] {
+    QCOMPARE(Text(pane()), [&] {
         QString all;
         for (const Run& r : want)
             all += r.text;
@@ -534,8 +591,8 @@ void TestForm4::document_lines()
 
     // The last line is the description of the last position, with no line break after it.
     CHECK_LINE(int(lines.size()) - 1, TabDescription(NodeCount()), 8, false, left);
-    QVERIFY(pane()->Text().endsWith(TabDescription(NodeCount())));
-    QVERIFY(!pane()->Text().endsWith(CrLf));
+    QVERIFY(Text(pane()).endsWith(TabDescription(NodeCount())));
+    QVERIFY(!Text(pane()).endsWith(CrLf));
 
     // No example text, where it is not also part of a code or a description.
     QString composed = InfoGenerale;
@@ -546,7 +603,7 @@ void TestForm4::document_lines()
         if (TabExemple(i).isEmpty() || composed.contains(TabExemple(i)))
             continue;
         ++examples;
-        QVERIFY2(!pane()->Text().contains(TabExemple(i)), qPrintable(TabExemple(i)));
+        QVERIFY2(!Text(pane()).contains(TabExemple(i)), qPrintable(TabExemple(i)));
     }
     QVERIFY(examples >= 5);
 #undef CHECK_LINE
@@ -624,12 +681,7 @@ void TestForm4::print_emptyLinesKeepTheirHeightInThePdf()
 {
     QFETCH(int, langue);
     open(langue);
-    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
-        ++answers;
-        return true;
-    });
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QCOMPARE(answers, 1);
+    QVERIFY(clickPrint([](QPrintDialog&) { return true; }));
     const auto pdf = platform::testing::ReadPdfWords(this->pdf);
     QVERIFY2(pdf.read, "pdftotext could not read the printed file");
 
@@ -671,17 +723,16 @@ void TestForm4::print_emptyLinesKeepTheirHeightInThePdf()
 void TestForm4::print_confirmedToPdf_data()
 {
     QTest::addColumn<int>("langue");
-    QTest::addColumn<QString>("from"); // empty: nothing selected
+    QTest::addColumn<QString>("from"); // empty: nothing selected; "caret": the caret inside, nothing selected
     QTest::addColumn<QString>("to");
-    QTest::addColumn<int>("userRange"); // what the user picks in the dialog
-    const int all = QAbstractPrintDialog::AllPages;
-    const int selection = QAbstractPrintDialog::Selection;
-    QTest::newRow("French, nothing selected") << 1 << "" << "" << all;
-    QTest::newRow("English, nothing selected") << 2 << "" << "" << all;
-    QTest::newRow("nothing selected, user picks selection") << 2 << "" << "" << selection;
-    QTest::newRow("an entry selected") << 2 << "MarbleDusk [amount]" << "500 units of gold." << selection;
-    QTest::newRow("a selection, user picks all pages") << 1 << "TravelGate" << "TravelGate" << all;
-    QTest::newRow("part of a line selected") << 2 << "Dorvan" << "Dorvan" << selection;
+    QTest::addColumn<QString>("userRange"); // the range button the user picks in the dialog
+    QTest::newRow("French, nothing selected") << 1 << "" << "" << "printAll";
+    QTest::newRow("English, nothing selected") << 2 << "" << "" << "printAll";
+    QTest::newRow("caret inside, nothing selected") << 2 << "caret" << "" << "printAll";
+    QTest::newRow("nothing selected, user picks selection") << 2 << "" << "" << "printSelection";
+    QTest::newRow("an entry selected") << 2 << "MarbleDusk [amount]" << "500 units of gold." << "printSelection";
+    QTest::newRow("a selection, user picks all pages") << 1 << "TravelGate" << "TravelGate" << "printAll";
+    QTest::newRow("part of a line selected") << 2 << "Dorvan" << "Dorvan" << "printSelection";
 }
 
 void TestForm4::print_confirmedToPdf()
@@ -689,23 +740,27 @@ void TestForm4::print_confirmedToPdf()
     QFETCH(int, langue);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(int, userRange);
+    QFETCH(QString, userRange);
     open(langue);
-    if (!from.isEmpty())
+    if (from == QLatin1String("caret"))
+        Select(pane(), int(Text(pane()).size()) / 2, 0);
+    else if (!from.isEmpty())
         select(from, to);
-    const QString whole = pane()->Text();
-    const QString selected = pane()->SelText();
-    const int start = pane()->SelStart();
-    const int length = pane()->SelLength();
-    QCOMPARE(selected.isEmpty(), from.isEmpty());
-    CommonDialog::setAnswerForTesting([&](QPrintDialog& dialog) {
-        ++answers;
-        dialog.setPrintRange(QAbstractPrintDialog::PrintRange(userRange));
+    const QString whole = Text(pane());
+    const QString selected = SelText(pane());
+    const int start = SelStart(pane());
+    const int length = SelLength(pane());
+    QCOMPARE(selected.isEmpty(), from.isEmpty() || from == QLatin1String("caret"));
+    bool picked = false;
+    QVERIFY(clickPrint([&](QPrintDialog& dialog) {
+        if (auto* choice = dialog.findChild<QRadioButton*>(userRange); choice && choice->isEnabled()) {
+            choice->click();
+            picked = choice->isChecked();
+        }
         return true;
-    });
-
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QCOMPARE(answers, 1);
+    }));
+    // Qt's dialog leaves the selection choice disabled when there is nothing to select.
+    QVERIFY(picked || (userRange == QLatin1String("printSelection") && selected.isEmpty()));
 
     const auto printed = ReadPdf(pdf);
     QVERIFY2(printed.read, "pdftotext could not read the printed file");
@@ -717,65 +772,123 @@ void TestForm4::print_confirmedToPdf()
     }
     // The preview stays open and unchanged.
     QVERIFY(!form.isNull() && form->isVisible());
-    QCOMPARE(pane()->Text(), whole);
-    QCOMPARE(int(pane()->SelStart()), start);
-    QCOMPARE(int(pane()->SelLength()), length);
-    QVERIFY(!platform::Printer::System().DocumentOpen());
+    QCOMPARE(Text(pane()), whole);
+    QCOMPARE(SelStart(pane()), start);
+    QCOMPARE(SelLength(pane()), length);
+}
+
+void TestForm4::print_partOfAParagraphKeepsItsAlignment_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("centred"); // printed words that stand in the middle of the page
+    QTest::addColumn<QStringList>("left");    // and those at its left margin
+    QTest::newRow("middle of the centred heading") << "CHEAT" << "CHEAT" << QStringList{"CHEAT"} << QStringList{};
+    QTest::newRow("whole heading") << "WARCRAFT" << "Dorvan" << Heading.split(QLatin1Char(' ')) << QStringList{};
+    QTest::newRow("end of the heading, start of the information")
+        << "Dorvan" << "codes" << QStringList{"Dorvan"} << QStringList{"-", "The", "codes"};
+    QTest::newRow("a word of the information") << "codes" << "codes" << QStringList{} << QStringList{"codes"};
+}
+
+void TestForm4::print_partOfAParagraphKeepsItsAlignment()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, centred);
+    QFETCH(QStringList, left);
+    open(2);
+    // The rows name the first words of the English general information.
+    QVERIFY2(InfoGenerale.startsWith(QLatin1String("- The codes ")), qPrintable(InfoGenerale.left(20)));
+    select(from, to);
+    QVERIFY(clickPrint([](QPrintDialog&) { return true; }));
+
+    const auto pdf = platform::testing::ReadPdfWords(this->pdf);
+    QVERIFY2(pdf.read, "pdftotext could not read the printed file");
+    QCOMPARE(pdf.words.size(), centred.size() + left.size());
+    const double width = pdf.pageWidth;
+    // The middle of the centred heading, whole, in the printed page.
+    double headingMiddle = 0;
+    if (centred.size() > 1)
+        headingMiddle = (pdf.words.first().xMin + pdf.words.last().xMax) / 2;
+    for (const auto& word : pdf.words) {
+        const double middle = centred.size() > 1 ? headingMiddle : (word.xMin + word.xMax) / 2;
+        const QString where =
+            QStringLiteral("\"%1\" at %2 to %3 of %4").arg(word.text).arg(word.xMin).arg(word.xMax).arg(width);
+        if (centred.contains(word.text))
+            QVERIFY2(qAbs(middle - width / 2) < width / 20, qPrintable(where));
+        else if (left.contains(word.text))
+            QVERIFY2(word.xMin < width / 10, qPrintable(where));
+        else
+            QFAIL(qPrintable(QStringLiteral("unexpected ") + where));
+    }
 }
 
 void TestForm4::print_cancelPrintsAndShowsNothing()
 {
     open(1);
     select(QStringLiteral("MarbleDusk"), QStringLiteral("MarbleDusk"));
-    const QString whole = pane()->Text();
-    const int start = pane()->SelStart();
-    const int length = pane()->SelLength();
+    const QString whole = Text(pane());
+    const int start = SelStart(pane());
+    const int length = SelLength(pane());
     const QStringList windows = visibleWindows();
 
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(clickPrint());
     QTest::qWait(20);
-    QCOMPARE(answers, 1);
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(visibleWindows(), windows); // no message
     QVERIFY(!form.isNull() && form->isVisible());
-    QCOMPARE(pane()->Text(), whole);
-    QCOMPARE(int(pane()->SelStart()), start);
-    QCOMPARE(int(pane()->SelLength()), length);
-    QVERIFY(!platform::Printer::System().DocumentOpen());
+    QCOMPARE(Text(pane()), whole);
+    QCOMPARE(SelStart(pane()), start);
+    QCOMPARE(SelLength(pane()), length);
 }
 
-void TestForm4::print_flagsStartFromEightAtEveryClick_data()
+void TestForm4::print_dialogPresetsTheRangeAtEveryClick_data()
 {
     QTest::addColumn<QList<bool>>("selections"); // a selection in the pane at each click?
-    QTest::addColumn<QList<int>>("flags");       // handed to the dialog at each click
-    QTest::newRow("nothing selected") << QList<bool>{false} << QList<int>{8};
-    QTest::newRow("a selection") << QList<bool>{true} << QList<int>{9};
-    QTest::newRow("a selection twice") << QList<bool>{true, true} << QList<int>{9, 9};
-    QTest::newRow("a selection, then none") << QList<bool>{true, false} << QList<int>{9, 8};
-    QTest::newRow("none, a selection, none") << QList<bool>{false, true, false} << QList<int>{8, 9, 8};
+    QTest::addColumn<bool>("confirmFirst");      // the first dialog confirmed (with its preset), else cancelled
+    QTest::newRow("nothing selected") << QList<bool>{false} << false;
+    QTest::newRow("a selection") << QList<bool>{true} << false;
+    QTest::newRow("a selection twice") << QList<bool>{true, true} << false;
+    QTest::newRow("a selection, then none") << QList<bool>{true, false} << false;
+    QTest::newRow("a selection printed, then none") << QList<bool>{true, false} << true;
+    QTest::newRow("none printed, then a selection") << QList<bool>{false, true} << true;
+    QTest::newRow("none, a selection, none") << QList<bool>{false, true, false} << false;
 }
 
-void TestForm4::print_flagsStartFromEightAtEveryClick()
+void TestForm4::print_dialogPresetsTheRangeAtEveryClick()
 {
     QFETCH(QList<bool>, selections);
-    QFETCH(QList<int>, flags);
+    QFETCH(bool, confirmFirst);
     open(2);
-    auto* dialog = child<CommonDialog>("CommonDialog1");
-    QList<int> handed;
-    QList<bool> cancelError;
-    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
-        handed << int(dialog->Flags());
-        cancelError << dialog->CancelError();
-        return false;
-    });
-    for (bool selection : selections) {
-        pane()->setSelStart(selection ? 40 : 0);
-        pane()->setSelLength(selection ? 12 : 0);
-        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QStringList problems;
+    for (int click = 0; click < selections.size(); ++click) {
+        const bool selection = selections[click];
+        Select(pane(), selection ? 40 : 0, selection ? 12 : 0);
+        const bool seen = clickPrint([&](QPrintDialog& dialog) {
+            const auto wrong = [&](const char* what) { problems << QStringLiteral("click %1: %2").arg(click).arg(what); };
+            // Modal over the preview, on the program's printer.
+            if (dialog.objectName() != QLatin1String("CommonDialog1") || dialog.parentWidget() != form || !dialog.isModal())
+                wrong("not the preview's CommonDialog1");
+            if (dialog.printer() != &Form4::Printer())
+                wrong("not the program's printer");
+            if (!dialog.testOption(QAbstractPrintDialog::PrintToFile) || !dialog.testOption(QAbstractPrintDialog::PrintSelection)
+                || dialog.testOption(QAbstractPrintDialog::PrintPageRange))
+                wrong("options");
+            auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"));
+            auto* chosen = dialog.findChild<QRadioButton*>(selection ? "printSelection" : "printAll");
+            auto* pages = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+            if (!all || !chosen || !chosen->isChecked() || !chosen->isEnabled())
+                wrong("the preset range is not the one chosen");
+            if (!pages || pages->isEnabled())
+                wrong("page numbers offered");
+            return click == 0 && confirmFirst;
+        });
+        if (!seen)
+            problems << QStringLiteral("click %1: no dialog").arg(click);
     }
-    QCOMPARE(handed, flags);
-    QCOMPARE(cancelError, QList<bool>(flags.size(), true));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
+    QCOMPARE(QFile::exists(pdf), confirmFirst);
 }
 
 void TestForm4::print_failureShowsTheReason_data()
@@ -787,6 +900,8 @@ void TestForm4::print_failureShowsTheReason_data()
         << "missing folder" << 2 << "The document could not be printed: the folder does not exist.";
     QTest::newRow("missing folder, French")
         << "missing folder" << 1 << "Le document n'a pas pu être imprimé : le dossier n'existe pas.";
+    QTest::newRow("a folder of that name")
+        << "folder" << 2 << "The document could not be printed: a folder of that name is in the way.";
     QTest::newRow("no printer, no file")
         << "none" << 2 << "The document could not be printed: no printer is chosen.";
     QTest::newRow("full disk, French") << "full" << 1
@@ -811,51 +926,46 @@ void TestForm4::print_failureShowsTheReason()
         QVERIFY(disk->Ready());
         QVERIFY(disk->Fill());
         target = disk->Path() + QStringLiteral("/preview.pdf");
+    } else if (failure == QLatin1String("folder")) {
+        target = dir->filePath(QStringLiteral("folder"));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder")));
     } else if (failure == QLatin1String("none")) {
         target.clear();
     }
     open(langue);
-    pane()->setSelStart(5);
-    pane()->setSelLength(10);
-    QPrinter& device = platform::Printer::System().Device();
-    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
-        ++answers;
-        device.setOutputFileName(target); // what the user picked cannot take the document
-        return true;
-    });
-    if (failure == QLatin1String("missing folder"))
+    Select(pane(), 5, 10);
+    if (failure == QLatin1String("missing folder") || failure == QLatin1String("folder"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin.*")));
 
     QString shown;
     QString title;
-    platform::testing::ModalPoller poller(platform::testing::ModalPoller::Named(QStringLiteral("ErreurImpression")),
-                                          [&](QWidget* w) {
-                                              auto* box = qobject_cast<QMessageBox*>(w);
-                                              shown = box ? box->text() : QString();
-                                              title = w->windowTitle();
-                                              w->close();
-                                          });
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    ModalPoller poller(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        shown = box ? box->text() : QString();
+        title = w->windowTitle();
+        w->close();
+    });
+    QVERIFY(clickPrint([&](QPrintDialog& dialog) {
+        // Once the dialog is confirmed, the destination it chose cannot take the document.
+        connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), this,
+                [&](QPrinter* printer) { printer->setOutputFileName(target); });
+        return true;
+    }));
     QVERIFY(poller.Seen());
-    QCOMPARE(answers, 1);
     QCOMPARE(shown, message);
     QCOMPARE(title, langue == 1 ? QStringLiteral("Impression") : QStringLiteral("Print"));
     QVERIFY(!form.isNull() && form->isVisible());
-    QCOMPARE(int(pane()->SelStart()), 5);
-    QCOMPARE(int(pane()->SelLength()), 10);
-    QVERIFY(!platform::Printer::System().DocumentOpen());
+    QCOMPARE(SelStart(pane()), 5);
+    QCOMPARE(SelLength(pane()), 10);
 
     // Once the user picks a good destination, the next click prints, and says nothing.
     disk.reset();
-    CommonDialog::setAnswerForTesting([&](QPrintDialog&) {
-        device.setOutputFileName(pdf);
-        return true;
-    });
+    Form4::Printer().setOutputFileName(pdf);
     const QStringList windows = visibleWindows();
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(clickPrint([](QPrintDialog&) { return true; }));
     QTest::qWait(20);
     QCOMPARE(visibleWindows(), windows);
-    QCOMPARE(WithoutBlanks(ReadPdf(pdf).text), WithoutBlanks(pane()->SelText()));
+    QCOMPARE(WithoutBlanks(ReadPdf(pdf).text), WithoutBlanks(SelText(pane())));
 }
 
 void TestForm4::print_afterAFailureThroughTheDialogPrintsWhole_data()
@@ -880,33 +990,23 @@ void TestForm4::print_afterAFailureThroughTheDialogPrintsWhole()
         QVERIFY(disk->Fill());
         failing = disk->Path() + QStringLiteral("/preview.pdf");
     }
-    CommonDialog::setAnswerForTesting({});
     open(2);
 
     // Through the real dialog: the user types the file's name and confirms.
     const auto printTo = [&](const QString& file, QString* said) {
         bool confirmed = false;
-        platform::testing::ModalPoller dialog(
-            [](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
-            [&](QWidget* w) {
-                auto* name = w->findChild<QLineEdit*>(QStringLiteral("filename"));
-                QDialogButtonBox* buttons = w->findChild<QDialogButtonBox*>();
-                QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
-                if (!name || !ok) {
-                    w->close();
-                    return;
-                }
+        ModalPoller shown(ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
+            *said = static_cast<QMessageBox*>(w)->text();
+            w->close();
+        });
+        const bool seen = clickPrint([&](QPrintDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (name)
                 name->setText(file);
-                confirmed = true;
-                QTest::mouseClick(ok, Qt::LeftButton);
-            });
-        platform::testing::ModalPoller shown(
-            platform::testing::ModalPoller::Named(QStringLiteral("ErreurImpression")), [&](QWidget* w) {
-                *said = static_cast<QMessageBox*>(w)->text();
-                w->close();
-            });
-        QTest::mouseClick(button("Command1"), Qt::LeftButton);
-        return confirmed;
+            confirmed = name != nullptr;
+            return confirmed;
+        });
+        return seen && confirmed;
     };
 
     QString shown;
@@ -928,8 +1028,7 @@ void TestForm4::print_afterAFailureThroughTheDialogPrintsWhole()
     QCOMPARE(shown, QString());
     const auto printed = ReadPdf(pdf);
     QVERIFY2(printed.read, qPrintable(QStringLiteral("%1 bytes").arg(QFileInfo(pdf).size())));
-    QCOMPARE(WithoutBlanks(printed.text), WithoutBlanks(pane()->Text()));
-    QVERIFY(!platform::Printer::System().DocumentOpen());
+    QCOMPARE(WithoutBlanks(printed.text), WithoutBlanks(Text(pane())));
 }
 
 QTEST_MAIN(TestForm4)

@@ -1,8 +1,6 @@
 // The Print command against a real print server (a private cupsd) and the real Print
 // dialog, answered as a user would through its own widgets.
 #include "catalogue/Module1.h"
-#include "platform/print/Printer.h"
-#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 #include "platform/testing/PrintServer.h"
@@ -21,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <cerrno>
@@ -66,7 +65,7 @@ void TestForm4PrintServer::initTestCase()
     server = std::make_unique<PrintServer>();
     QVERIFY2(server->Ready(), qPrintable(server->Why()));
     QCOMPARE(QPrinterInfo::defaultPrinterName(), QString::fromLatin1(PrintServer::Queue));
-    QPrinter& device = platform::Printer::System().Device();
+    QPrinter& device = Form4::Printer();
     QCOMPARE(device.printerName(), QString::fromLatin1(PrintServer::Queue));
     QCOMPARE(device.outputFormat(), QPrinter::NativeFormat);
 }
@@ -88,7 +87,7 @@ void TestForm4PrintServer::init()
 void TestForm4PrintServer::cleanup()
 {
     delete form.data();
-    platform::Printer::System().Device().setCopyCount(1);
+    Form4::Printer().setCopyCount(1);
 }
 
 bool TestForm4PrintServer::confirm(QPrintDialog& dialog)
@@ -159,13 +158,15 @@ void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange()
     QFETCH(bool, selection);
     QFETCH(QString, forced);
     QFETCH(int, copies);
-    auto* pane = form->findChild<platform::RichTextBox*>(QStringLiteral("RichTextBox1"));
+    auto* pane = form->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     if (selection) {
         const QString plain = pane->document()->toPlainText();
-        pane->setSelStart(int(plain.indexOf(QStringLiteral("MarbleDusk"))));
-        pane->setSelLength(60);
+        QTextCursor cursor = pane->textCursor();
+        cursor.setPosition(int(plain.indexOf(QStringLiteral("MarbleDusk"))));
+        cursor.setPosition(cursor.position() + 60, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
     }
-    const QString expected = selection ? pane->SelText() : pane->Text();
+    const QString expected = selection ? pane->textCursor().selectedText() : pane->toPlainText();
 
     const QString job = printThroughTheDialog([&](QPrintDialog& dialog) {
         if (forced == QLatin1String("pages from")) {
@@ -187,7 +188,7 @@ void TestForm4PrintServer::print_jobHoldsTheDocumentWhateverTheRange()
         QVERIFY2(printed.pages >= 2 * copies, qPrintable(QString::number(printed.pages)));
     // The preview stays open, with its selection.
     QVERIFY(form->isVisible());
-    QCOMPARE(pane->SelText().isEmpty(), !selection);
+    QCOMPARE(pane->textCursor().hasSelection(), selection);
 }
 
 void TestForm4PrintServer::print_refusedJobIsToldWithTheServersWords_data()

@@ -1,8 +1,6 @@
 // The print preview on a real X server: what a user's session shows on the console
 // while reading, selecting, printing through the real Print dialog and closing.
 #include "catalogue/Module1.h"
-#include "platform/print/Printer.h"
-#include "platform/controls/RichTextBox.h"
 #include "platform/testing/ModalPoller.h"
 #include "platform/testing/PdfText.h"
 #include "printing/Form4.h"
@@ -15,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 using platform::testing::ModalPoller;
@@ -42,13 +41,13 @@ void TestForm4X11::normalUse_printsNoWarnings()
 
     Module1::LangueActive = qint16(langue);
     Module1::RemplirTextes(qint16(langue));
-    platform::Printer::System().Device().setOutputFileName(pdf);
+    Form4::Printer().setOutputFileName(pdf);
 
     QPointer<Form4> form = new Form4;
     QString selected;
     bool printDialogSeen = false;
     ModalPoller preview(ModalPoller::Named(QStringLiteral("Form4")), [&](QWidget* w) {
-        auto* pane = w->findChild<platform::RichTextBox*>(QStringLiteral("RichTextBox1"));
+        auto* pane = w->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
         if (!QTest::qWaitForWindowExposed(w))
             qWarning("the preview was never exposed");
         pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
@@ -57,7 +56,7 @@ void TestForm4X11::normalUse_printsNoWarnings()
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 40));
         QTest::mouseMove(view, QPoint(200, 120));
         QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 120));
-        selected = pane->SelText();
+        selected = pane->textCursor().selectedText();
         ModalPoller printDialog([](QWidget* d) { return qobject_cast<QPrintDialog*>(d) != nullptr; },
                                 [&](QWidget* d) {
                                     printDialogSeen = true;
