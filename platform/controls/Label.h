@@ -1,14 +1,11 @@
 #pragma once
 // Label: a caption shown as plain text (no markup, no mnemonic), CR LF as one break;
-// Caption() gives back exactly what was set. It may be selectable, or a link that emits Click.
+// Caption() gives back exactly what was set. It may be selectable.
 
 #include <QLabel>
 #include <QString>
 
 class QContextMenuEvent;
-class QKeyEvent;
-class QMouseEvent;
-class QPaintEvent;
 
 namespace platform {
 
@@ -26,27 +23,12 @@ public:
     // the caller's words, in its language.
     void setMenuCaptions(const QString& copy, const QString& selectAll);
 
-    bool isLink() const { return m_link; }
-    // Reached by Tab (a click leaves the focus where it was), a dotted frame while it has the
-    // focus, a Link to a screen reader. Set before it is first shown.
-    void setLink(bool link);
-
-Q_SIGNALS:
-    // A link's left click, Return, Enter or Space, or a screen reader's press.
-    void Click();
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
     bool m_selectable = false;
-    bool m_link = false;
-    bool m_pressed = false;
     QString m_copy;
     QString m_selectAll;
 };
