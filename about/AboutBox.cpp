@@ -1,20 +1,24 @@
 #include "about/AboutBox.h"
 
 #include "about/Form5.h"
-#include "about/HandPointer.h"
 #include "about/Mail.h"
 #include "catalogue/LanguageTexts.h"
 #include "platform/controls/Fonts.h"
-#include "platform/controls/Label.h"
+#include "platform/controls/FormKeys.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/Twips.h"
 
-#include <QCoreApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QList>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -44,12 +48,124 @@ short ShiftState(Qt::KeyboardModifiers modifiers)
                  | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-platform::Label* BoxLabel(QWidget* parent, const char* name, const QString& caption, Qt::Alignment alignment)
+// Shown as written, markup and all, from the top of the label.
+QLabel* BoxLabel(QLabel* label, const char* name, const QString& caption, Qt::Alignment alignment)
 {
-    auto* label = platform::NewLabel(parent, name, caption, alignment);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setText(caption);
     platform::SetBackColor(label, QColor(AboutBox::LightBlue));
     return label;
 }
+
+// The mail link: reached by Tab (a click leaves the focus where it was), a dotted frame
+// around the address while it has the focus, followed by a left click, Return, Enter or
+// Space, and a Link a screen reader can press. A QLabel's own links are rich text, which
+// Space does not follow and a screen reader hears as static text.
+class MailLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit MailLink(QWidget* parent) : QLabel(parent)
+    {
+        [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&Factory), true);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!platform::IsActivationKey(event)) {
+            QLabel::keyPressEvent(event);
+            return;
+        }
+        // Taken here, so the box's buttons do not answer as well; a key held down follows
+        // the link once.
+        event->accept();
+        if (!event->isAutoRepeat())
+            Q_EMIT clicked();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QLabel::mousePressEvent(event);
+        m_pressed = true;
+        event->accept();
+    }
+
+    // A click is a left press and its release over the link.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QLabel::mouseReleaseEvent(event);
+        const bool click = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        event->accept();
+        if (click)
+            Q_EMIT clicked();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // Around the text, in its colour, as far as the label reaches.
+        const QRect words = style()->itemTextRect(fontMetrics(), contentsRect(), int(alignment()), isEnabled(), text());
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(words.adjusted(-2, -1, 1, 0).intersected(rect().adjusted(0, 0, -1, -1)));
+    }
+
+private:
+    class Accessible : public QAccessibleWidget {
+    public:
+        explicit Accessible(MailLink* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+        QString text(QAccessible::Text t) const override
+        {
+            if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+                return static_cast<QLabel*>(widget())->text();
+            return QAccessibleWidget::text(t);
+        }
+
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            state.linked = true;
+            return state;
+        }
+
+        QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+        void doAction(const QString& action) override
+        {
+            if (action == pressAction())
+                Q_EMIT static_cast<MailLink*>(widget())->clicked();
+            else
+                QAccessibleWidget::doAction(action);
+        }
+
+        QStringList keyBindingsForAction(const QString& action) const override
+        {
+            if (action == pressAction())
+                return QStringList{QStringLiteral("Return"), QStringLiteral("Space")};
+            return QAccessibleWidget::keyBindingsForAction(action);
+        }
+    };
+
+    static QAccessibleInterface* Factory(const QString&, QObject* object)
+    {
+        auto* link = qobject_cast<MailLink*>(object);
+        return link ? new Accessible(link) : nullptr;
+    }
+
+    bool m_pressed = false;
+};
 
 // A palette equal to `palette` that is the same object from call to call, so that it
 // keeps one cache key for as long as its colours stay the same.
@@ -95,22 +211,22 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions)
     setWindowIcon(QIcon());
     platform::SetBackColor(this, QColor(AboutBox::LightBlue));
 
-    Label4 = BoxLabel(this, "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
+    Label4 = BoxLabel(new QLabel(this), "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
     Place(Label4, 840, 240, 3015, 255);
 
-    Label1 = BoxLabel(this, "Label1", QString::fromUtf8(captions.Label1), Qt::AlignHCenter);
+    Label1 = BoxLabel(new QLabel(this), "Label1", QString::fromUtf8(captions.Label1), Qt::AlignHCenter);
     Place(Label1, 720, 720, 3135, 255);
 
-    Label2 = BoxLabel(this, "Label2", QString::fromUtf8(captions.Label2), Qt::AlignHCenter);
+    Label2 = BoxLabel(new QLabel(this), "Label2", QString::fromUtf8(captions.Label2), Qt::AlignHCenter);
     Label2->setWordWrap(true);
     Place(Label2, 600, 1200, 3375, 615);
 
-    Label3 = BoxLabel(this, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
+    // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
+    auto* link = new MailLink(this);
+    Label3 = BoxLabel(link, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
     Label3->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
     platform::SetForeColor(Label3, QColor(0, 0, 255));
-    Label3->setCursor(HandPointer());
-    // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
-    Label3->setLink(true);
+    Label3->setCursor(Qt::PointingHandCursor);
     Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 
@@ -127,7 +243,7 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions)
     setTabOrder(Command1, Label3);
 
     connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
-    connect(Label3, &platform::Label::Click, this, &AboutBox::Label3_Click);
+    connect(link, &MailLink::clicked, this, &AboutBox::Label3_Click);
     Label1->installEventFilter(this);
 }
 
@@ -168,3 +284,5 @@ void AboutBox::Label1_MouseDown(short Button, short Shift, float X, float Y)
     if (Button == RightButton && (Shift & ShiftMask) && (Shift & CtrlMask))
         (new Form5)->exec();
 }
+
+#include "AboutBox.moc"

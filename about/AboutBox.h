@@ -7,14 +7,11 @@
 
 #include <QColor>
 
+class QLabel;
 class QPushButton;
 
 namespace Module1 {
 struct AboutTexts;
-}
-
-namespace platform {
-class Label;
 }
 
 class AboutBox : public FixedDialog {
@@ -27,7 +24,6 @@ public:
     explicit AboutBox(const Module1::AboutTexts& captions);
 
 protected:
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private Q_SLOTS:
@@ -36,9 +32,9 @@ private Q_SLOTS:
     void Label1_MouseDown(short Button, short Shift, float X, float Y);
 
 private:
-    platform::Label* Label4 = nullptr;
-    platform::Label* Label1 = nullptr;
-    platform::Label* Label2 = nullptr;
-    platform::Label* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
     QPushButton* Command1 = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "about/Form5.h"
 
 #include "program_icon/ProgramIcon.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/Twips.h"
+
+#include <QLabel>
 
 Form5::Form5()
 {
@@ -11,7 +12,10 @@ Form5::Form5()
     setWindowTitle(QStringLiteral("Secret!"));
     setWindowIcon(Module1::ProgramIcon());
 
-    Label1 = platform::NewLabel(this, "Label1", QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    Label1 = new QLabel(QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The greeting is wider than the window: it goes on over a second line, as labels do.
     Label1->setWordWrap(true);
     platform::SetSystemBackColor(Label1, platform::TitleBarText);

@@ -4,9 +4,7 @@
 
 #include "about/FixedDialog.h"
 
-namespace platform {
-class Label;
-}
+class QLabel;
 
 class Form5 : public FixedDialog {
     Q_OBJECT
@@ -15,5 +13,5 @@ public:
     Form5();
 
 private:
-    platform::Label* Label1 = nullptr;
+    QLabel* Label1 = nullptr;
 };

@@ -8,8 +8,6 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/Named.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/Label.h"
-#include "platform/controls/Accessible.h"
 #include "platform/controls/GraphicalButton.h"
 #include "platform/RuntimeError.h"
 #include "catalogue/SystemReason.h"
@@ -17,6 +15,8 @@
 #include "platform/controls/Twips.h"
 #include "startup/PreferenceFile.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -34,9 +34,11 @@ using platform::TwipsToPixels;
 
 namespace {
 
-platform::Label* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
+QLabel* CaptionLabel(QWidget* parent, const char* name, const QString& caption, int systemColor)
 {
-    auto* label = platform::NewLabel(parent, name, caption, Qt::AlignLeft);
+    auto* label = Named(new QLabel(caption, parent), name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     platform::SetSystemBackColor(label, systemColor);
     return label;
 }
@@ -84,6 +86,42 @@ protected:
     }
 };
 
+bool IsRule(const QAccessibleInterface* control)
+{
+    const auto* frame = control ? qobject_cast<const QFrame*>(control->object()) : nullptr;
+    return frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
+}
+
+// A screen reader hears a dialog that asks, not a bare panel, and nothing of the rules,
+// which only divide the window.
+class LangueAccessible : public QAccessibleWidget {
+public:
+    explicit LangueAccessible(QWidget* langue) : QAccessibleWidget(langue, QAccessible::Dialog) {}
+
+    int childCount() const override { return int(Controls().size()); }
+    QAccessibleInterface* child(int index) const override { return Controls().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(Controls().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> Controls() const
+    {
+        QList<QAccessibleInterface*> controls;
+        for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i)
+            if (QAccessibleInterface* control = QAccessibleWidget::child(i); control && !IsRule(control))
+                controls << control;
+        return controls;
+    }
+};
+
+QAccessibleInterface* LangueFactory(const QString&, QObject* object)
+{
+    auto* langue = qobject_cast<Langue*>(object);
+    return langue ? new LangueAccessible(langue) : nullptr;
+}
+
 // The language could not be stored: say so once, in the language just chosen, over
 // the main window that opened all the same.
 void AvertirEchec(QWidget* owner, qint16 langue, const QString& path, const platform::RuntimeError& error)
@@ -109,13 +147,13 @@ QString AvertissementEchec(qint16 langue, const QString& path, const platform::R
 
 Langue::Langue(QWidget* parent) : QWidget(parent)
 {
+    // Before anything asks what the window is.
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LangueFactory), true);
     // The icon comes with the controls, when the chooser really shows.
     platform::SetUpForm(this, "Langue",
                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                             | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
-    // A screen reader hears a dialog that asks, not a bare panel.
-    platform::SetAccessibleRole(this, QAccessible::Dialog);
     platform::SetSystemBackColor(this, platform::TitleBarText);
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
@@ -156,14 +194,11 @@ void Langue::CreateControls()
 
     Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
     Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
-    // The rules only divide the window; a screen reader has nothing to say of them.
-    platform::SetDecorative(Line1);
-    platform::SetDecorative(Line2);
 
     // A screen reader names the box by the two caption lines beside it.
     Label1->setBuddy(Check1);
     Label2->setBuddy(Check1);
-    Check1->setAccessibleName(Label1->Caption() + QLatin1Char(' ') + Label2->Caption());
+    Check1->setAccessibleName(Label1->text() + QLatin1Char(' ') + Label2->text());
 
     // Label1 lies over the 15 twips it shares with Label2.
     Label1->raise();

@@ -10,9 +10,8 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
-class Label;
 class RuntimeError;
-} // namespace platform
+}
 
 // The warning shown when the language could not be stored in `path`, wholly in the
 // chosen language: the common reasons in its words, any other in the system's.
@@ -46,9 +45,9 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QCheckBox* Check1 = nullptr;
-    platform::Label* Label1 = nullptr;
-    platform::Label* Label2 = nullptr;
-    platform::Label* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
     QLabel* Picture1 = nullptr;
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;

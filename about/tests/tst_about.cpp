@@ -4,7 +4,6 @@
 #include "about/Mail.h"
 #include "program_icon/ProgramIcon.h"
 #include "platform/controls/Fonts.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
@@ -13,6 +12,7 @@
 #include "platform/testing/ModalPoller.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
@@ -21,7 +21,6 @@
 
 #include <memory>
 
-using platform::Label;
 using platform::testing::AddLanguageRows;
 using platform::testing::MailProgram;
 using platform::testing::ModalPoller;
@@ -50,15 +49,15 @@ void ForEachBox(Rows rows)
 }
 
 // For a label whose caption wraps at word boundaries.
-bool WrappedCaptionFits(const Label* label)
+bool WrappedCaptionFits(const QLabel* label)
 {
     const QRect room = label->contentsRect();
     const QRect used = QFontMetrics(label->font())
                            .boundingRect(QRect(0, 0, room.width(), 10000),
-                                         int(label->alignment()) | Qt::TextWordWrap, label->Caption());
+                                         int(label->alignment()) | Qt::TextWordWrap, label->text());
     const bool fits = used.width() <= room.width() && used.height() <= room.height();
     if (!fits)
-        qWarning("\"%s\": %d x %d px in %d x %d", qPrintable(label->Caption()), used.width(), used.height(),
+        qWarning("\"%s\": %d x %d px in %d x %d", qPrintable(label->text()), used.width(), used.height(),
                  room.width(), room.height());
     return fits;
 }
@@ -214,8 +213,9 @@ void TestAbout::box_controls()
     QWidget* control = child(qPrintable(name));
     QCOMPARE(platform::GeometryInTwips(control), place);
     QVERIFY(control->isVisible());
-    if (auto* label = qobject_cast<Label*>(control)) {
-        QCOMPARE(label->Caption(), caption);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(int(label->alignment()), alignment);
         QCOMPARE(label->wordWrap(), name == QLatin1String("Label2"));
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
@@ -230,7 +230,7 @@ void TestAbout::box_fontsColoursAndPointers()
     open(french);
     QCOMPARE(box->palette().color(QPalette::Window), LightBlue);
     for (const char* name : {"Label4", "Label1", "Label2", "Label3"}) {
-        auto* label = child<Label>(name);
+        auto* label = child<QLabel>(name);
         QVERIFY2(label->autoFillBackground(), name);
         QCOMPARE(label->palette().color(QPalette::Window), LightBlue);
         QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::Window), LightBlue);
@@ -241,7 +241,7 @@ void TestAbout::box_fontsColoursAndPointers()
         }
     }
 
-    auto* address = child<Label>("Label3");
+    auto* address = child<QLabel>("Label3");
     QCOMPARE(address->font().family(), platform::InstalledFace(QStringLiteral("MS Sans Serif")));
     QCOMPARE(address->font().pointSizeF(), 8.25);
     QVERIFY(address->font().underline());
@@ -249,19 +249,7 @@ void TestAbout::box_fontsColoursAndPointers()
     QCOMPARE(address->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(address->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0, 0, 255));
 
-    // The pointing hand: black outline, white inside, transparent around, hot spot on the picture.
-    const QCursor hand = address->cursor();
-    QCOMPARE(hand.shape(), Qt::BitmapCursor);
-    const QImage picture = hand.pixmap().toImage();
-    QCOMPARE(picture.size(), QSize(32, 32));
-    QCOMPARE(qAlpha(picture.pixel(31, 31)), 0);
-    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
-    QCOMPARE(picture.pixel(hand.hotSpot()), qRgb(0, 0, 0));
-    QSet<QRgb> colours;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            colours << (qAlpha(picture.pixel(x, y)) == 0 ? QRgb(0) : picture.pixel(x, y));
-    QCOMPARE(colours, (QSet<QRgb>{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+    QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor);
 
     QCOMPARE(box->cursor().shape(), Qt::ArrowCursor);
     auto* ok = child<QPushButton>("Command1");
@@ -274,7 +262,7 @@ void TestAbout::box_focusOnOkThenTabToTheLink()
     QFETCH(bool, french);
     open(french);
     auto* ok = child<QPushButton>("Command1");
-    auto* link = child<Label>("Label3");
+    auto* link = child<QLabel>("Label3");
     QCOMPARE(QApplication::focusWidget(), ok);
     QVERIFY(!ok->isDefault());
     QVERIFY(!ok->autoDefault());
@@ -300,7 +288,7 @@ void TestAbout::box_linkDrawsAFocusFrameWhileFocused()
 {
     QFETCH(bool, french);
     open(french);
-    auto* link = child<Label>("Label3");
+    auto* link = child<QLabel>("Label3");
     const QImage unfocused = link->grab().toImage();
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(link->hasFocus());
@@ -374,14 +362,14 @@ void TestAbout::box_captionsFitTheirLabels()
     QFETCH(bool, french);
     open(french);
     for (const char* name : {"Label4", "Label1", "Label3"}) {
-        auto* label = child<Label>(name);
-        VERIFY_CAPTION_FITS(label, label->Caption());
+        auto* label = child<QLabel>(name);
+        VERIFY_CAPTION_FITS(label, label->text());
     }
     auto* ok = child<QPushButton>("Command1");
     VERIFY_CAPTION_FITS(ok, ok->text());
 
     // The invitation wraps: every line within the width, all lines within the height.
-    QVERIFY(WrappedCaptionFits(child<Label>("Label2")));
+    QVERIFY(WrappedCaptionFits(child<QLabel>("Label2")));
 }
 
 void TestAbout::gesture_data()
@@ -493,7 +481,7 @@ void TestAbout::mail_addressesAreIndependent()
 
     Module1::AdresseAffichee = QStringLiteral("shown.elsewhere@example.net");
     open(true);
-    QCOMPARE(child<Label>("Label3")->Caption(), QStringLiteral("shown.elsewhere@example.net"));
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("shown.elsewhere@example.net"));
     QTest::mouseClick(child("Label3"), Qt::LeftButton);
     QCOMPARE(mail.Links(), QStringList{QStringLiteral("mailto:") + link});
     delete box.data();
@@ -501,7 +489,7 @@ void TestAbout::mail_addressesAreIndependent()
     Module1::AdresseAffichee = savedShown;
     Module1::AdresseLien = QStringLiteral("other.mailbox@example.com");
     open(false);
-    QCOMPARE(child<Label>("Label3")->Caption(), savedShown);
+    QCOMPARE(child<QLabel>("Label3")->text(), savedShown);
     QTest::mouseClick(child("Label3"), Qt::LeftButton);
     QCOMPARE(mail.Links().last(), QStringLiteral("mailto:other.mailbox@example.com"));
 }
@@ -541,14 +529,16 @@ void TestAbout::mail_keysOnTheLink_data()
     QTest::addColumn<bool>("french");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("repeats"); // presses the key repeats while held down
     QTest::addColumn<int>("sent");
     ForEachBox([](const auto& row, bool) {
-        row("Return") << int(Qt::Key_Return) << 0 << 1;
-        row("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-        row("Space") << int(Qt::Key_Space) << 0 << 1;
-        row("Escape") << int(Qt::Key_Escape) << 0 << 0;
-        row("O") << int(Qt::Key_O) << 0 << 0;
-        row("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        row("Return") << int(Qt::Key_Return) << 0 << 0 << 1;
+        row("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << 1;
+        row("Space") << int(Qt::Key_Space) << 0 << 0 << 1;
+        row("Return held down") << int(Qt::Key_Return) << 0 << 3 << 1;
+        row("Escape") << int(Qt::Key_Escape) << 0 << 0 << 0;
+        row("O") << int(Qt::Key_O) << 0 << 0 << 0;
+        row("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
     });
 }
 
@@ -558,13 +548,18 @@ void TestAbout::mail_keysOnTheLink()
     QFETCH(bool, french);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(int, repeats);
     QFETCH(int, sent);
     box = NewBox(french);
     bool stillOpen = false;
     ModalPoller onBox(ModalPoller::Named(box->objectName()), [&](QWidget* about) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == about->findChild<QWidget*>(QStringLiteral("Label3")))
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (QWidget* link = QApplication::focusWidget(); link == about->findChild<QWidget*>(QStringLiteral("Label3"))) {
+            QTest::keyPress(link, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            for (int i = 0; i < repeats; ++i)
+                QTest::simulateEvent(link, true, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+            QTest::keyRelease(link, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
         QCoreApplication::processEvents();
         stillOpen = about->isVisible();
         about->close();
@@ -657,9 +652,10 @@ void TestAbout::greeting_layout()
 
     const QList<QWidget*> controls = greeting->findChildren<QWidget*>();
     QCOMPARE(controls.size(), 1);
-    auto* label = greeting->findChild<Label*>(QStringLiteral("Label1"));
+    auto* label = greeting->findChild<QLabel*>(QStringLiteral("Label1"));
     QVERIFY(label);
-    QCOMPARE(label->Caption(), QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    QCOMPARE(label->text(), QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(platform::GeometryInTwips(label), QRect(0, 0, 3375, 495));
     QCOMPARE(int(label->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
     QCOMPARE(label->font(), platform::DefaultWindowFont());

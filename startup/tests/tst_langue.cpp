@@ -1,6 +1,5 @@
 #include "catalogue/Module1.h"
 #include "platform/files/App.h"
-#include "platform/controls/Label.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/Twips.h"
 #include "platform/testing/CaptionFit.h"
@@ -251,8 +250,9 @@ void TestLangue::layout_captionsColoursAndLook()
         {"Label2", "Remember language next time"},
         {"Label3", "-- Program made by Dorvan --"}};
     for (const auto& [name, caption] : labels) {
-        auto* label = child<platform::Label>(name);
-        QCOMPARE(label->Caption(), caption);
+        auto* label = child<QLabel>(name);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
         QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));

@@ -1,5 +1,4 @@
 #include "platform/controls/Fonts.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Twips.h"
 
@@ -10,23 +9,12 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void label_keepsCaptionExactAndShowsSingleBreaks();
     void twips_convertAtFifteenPerPixel();
     void font_controlFaceKeepsItsOwnWidth_data();
     void font_controlFaceKeepsItsOwnWidth();
     void fitInside_movesLeastOntoTheArea_data();
     void fitInside_movesLeastOntoTheArea();
 };
-
-void TestControls::label_keepsCaptionExactAndShowsSingleBreaks()
-{
-    platform::Label label;
-    const QString caption = QStringLiteral("a\r\nb\r\n\r\n<b>c</b> & d ");
-    label.setCaption(caption);
-    QCOMPARE(label.Caption(), caption);
-    QCOMPARE(label.text(), QStringLiteral("a\nb\n\n<b>c</b> & d "));
-    QCOMPARE(label.textFormat(), Qt::PlainText);
-}
 
 void TestControls::twips_convertAtFifteenPerPixel()
 {
