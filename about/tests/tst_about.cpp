@@ -223,6 +223,11 @@ void TestAbout::box_controls()
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
     } else {
         QCOMPARE(qobject_cast<QPushButton*>(control)->text(), caption);
+        // Drawn by itself, still a push button to a screen reader, named by its caption.
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), caption);
     }
 }
 
