@@ -5,6 +5,7 @@
 #include "catalogue/LanguageTexts.h"
 #include "platform/controls/Fonts.h"
 #include "platform/controls/FormKeys.h"
+#include "platform/controls/GraphicalButton.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/Twips.h"
 
@@ -13,14 +14,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 using platform::Place;
 
@@ -167,40 +165,6 @@ private:
     bool m_pressed = false;
 };
 
-// A palette equal to `palette` that is the same object from call to call, so that it
-// keeps one cache key for as long as its colours stay the same.
-QPalette LastingPalette(const QPalette& palette)
-{
-    static QList<QPalette> kept;
-    for (const QPalette& known : std::as_const(kept))
-        if (known == palette)
-            return known;
-    // A handful at most (a change of desktop theme adds one); stay bounded anyway.
-    if (kept.size() >= 8)
-        kept.removeFirst();
-    kept.append(palette);
-    return palette;
-}
-
-// The style keeps its images of drawn buttons under the palette's cache key, and each
-// box's button resolves a palette of its own against its new box: painted with that,
-// every opening would add images of its own until the cache is full. Painted with one
-// lasting palette of the same colours, every box reuses the images of the first.
-class OkButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.palette = LastingPalette(option.palette);
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-};
-
 } // namespace
 
 AboutBox::AboutBox(const Module1::AboutTexts& captions)
@@ -230,7 +194,7 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions)
     Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 
-    Command1 = new OkButton(QStringLiteral("OK"), this);
+    Command1 = new platform::GraphicalButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     Command1->setDefault(false);

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void box_controls();
     void box_fontsColoursAndPointers_data() { AddLanguageRows("french", true, false); }
     void box_fontsColoursAndPointers();
+    void box_okFlatWhiteInsideItsEdges_data();
+    void box_okFlatWhiteInsideItsEdges();
     void box_focusOnOkThenTabToTheLink_data() { AddLanguageRows("french", true, false); }
     void box_focusOnOkThenTabToTheLink();
     void box_linkDrawsAFocusFrameWhileFocused_data() { AddLanguageRows("french", true, false); }
@@ -221,6 +223,11 @@ void TestAbout::box_controls()
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
     } else {
         QCOMPARE(qobject_cast<QPushButton*>(control)->text(), caption);
+        // Drawn by itself, still a push button to a screen reader, named by its caption.
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), caption);
     }
 }
 
@@ -255,6 +262,75 @@ void TestAbout::box_fontsColoursAndPointers()
     auto* ok = child<QPushButton>("Command1");
     QCOMPARE(ok->palette().color(QPalette::Button), QColor(Qt::white));
     QCOMPARE(ok->font(), platform::DefaultWindowFont());
+}
+
+void TestAbout::box_okFlatWhiteInsideItsEdges_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("pressed");
+    ForEachBox([](const auto& row, bool) {
+        row("focused") << true << false;
+        row("normal") << false << false;
+        row("pressed") << false << true;
+        row("focused and pressed") << true << true;
+    });
+}
+
+// OK in the graphical style, as the language chooser's buttons: a flat white face inside
+// its edges, raised, or sunken while pressed; the focus adds a frame, and never a gradient.
+void TestAbout::box_okFlatWhiteInsideItsEdges()
+{
+    QFETCH(bool, french);
+    QFETCH(bool, focused);
+    QFETCH(bool, pressed);
+    open(french);
+    auto* ok = child<QPushButton>("Command1");
+    if (!focused)
+        QTest::keyClick(box, Qt::Key_Tab); // to the link
+    QCOMPARE(ok->hasFocus(), focused);
+    ok->setDown(pressed);
+    const QImage image = ok->grab().toImage();
+    ok->setDown(false);
+
+    const QColor white(Qt::white);
+    // Inside the edges (two pixels raised, one pressed, one more for the focus), but for the
+    // caption and the focus rectangle around it.
+    const int edge = (pressed ? 1 : 2) + (focused ? 1 : 0);
+    const QRect inside = image.rect().adjusted(edge, edge, -edge, -edge);
+    const QFontMetrics metrics(ok->font());
+    QRect words(0, 0, metrics.horizontalAdvance(ok->text()) + 10, metrics.height() + 6);
+    words.moveCenter(image.rect().center());
+    words.adjust(0, 0, 1, 1); // a pressed caption moves a pixel
+    int other = 0;
+    QColor first;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!words.contains(x, y) && image.pixelColor(x, y) != white) {
+                if (other++ == 0)
+                    first = image.pixelColor(x, y);
+            }
+    QVERIFY2(other == 0, qPrintable(QStringLiteral("%1 pixels of the face are not white, such as %2")
+                                        .arg(other)
+                                        .arg(first.name())));
+
+    // The edges, from the corner on: lit at the top left and shaded at the bottom right when
+    // raised (the light of a white face is the face's own white), shaded at the top left when
+    // pressed.
+    const int ring = focused ? 1 : 0;
+    const QColor topLeft = image.pixelColor(ring, image.height() / 2);
+    const QColor corner = image.pixelColor(ring, ring);
+    const int bottomRight = image.pixelColor(image.width() - 1 - ring, image.height() / 2).lightness();
+    if (pressed) {
+        QVERIFY2(topLeft.lightness() < white.lightness(), qPrintable(topLeft.name()));
+        QCOMPARE(corner, topLeft);
+    } else {
+        QCOMPARE(topLeft, white);
+        QCOMPARE(corner, white);
+        QVERIFY2(bottomRight < white.lightness(), qPrintable(QString::number(bottomRight)));
+    }
+    if (focused)
+        QVERIFY(image.pixelColor(0, 0).lightness() < 128);
 }
 
 void TestAbout::box_focusOnOkThenTabToTheLink()
