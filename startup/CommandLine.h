@@ -1,7 +1,8 @@
 #pragma once
 // The command line, read before anything touches a display: --help (-h) and --version
 // answer on standard output; anything else the program does not take is refused on
-// standard error. Qt's own options (-platform and the like) are refused too: the
+// standard error. The help and the refusals are in French where the locale's messages
+// are (LC_ALL, LC_MESSAGES, LANG), in English otherwise. Qt's own options (-platform and the like) are refused too: the
 // toolkit never sees the command line.
 
 #include <optional>

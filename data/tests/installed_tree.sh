@@ -49,13 +49,23 @@ else
   problem "no metainfo"
 fi
 
-page=$prefix/share/man/man1/quillmark.1
-if [ -f "$page" ]; then
+# Each manual page renders without a warning, tells where lang.dat lies, and lists every option
+# the installed program's help lists; `sections` is left holding its number of sections.
+# Arguments: the page, then what it must mention besides what both pages do.
+check_page() {
+  local page=$1 want warnings text section help options option
+  shift
+  sections=0
+  if [ ! -f "$page" ]; then
+    problem "no man page $page"
+    return
+  fi
+  iconv -f UTF-8 -t UTF-8 "$page" >/dev/null 2>&1 || problem "$page is not UTF-8"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || problem "man warnings: $warnings"
+  [ -z "$warnings" ] || problem "man warnings in $page: $warnings"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
-  for want in '$XDG_CONFIG_HOME/quillmark/lang.dat' '~/.config/quillmark/lang.dat' 'beside the executable' QT_SCALE_FACTOR; do
-    grep -qF -- "$want" <<<"$text" || problem "man page does not mention $want"
+  for want in '$XDG_CONFIG_HOME/quillmark/lang.dat' '~/.config/quillmark/lang.dat' QT_SCALE_FACTOR LC_MESSAGES "$@"; do
+    grep -qF -- "$want" <<<"$text" || problem "$page does not mention $want"
   done
   # Every option the installed program's help lists has its entry in the page's OPTIONS.
   section=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<<"$text")
@@ -66,16 +76,24 @@ if [ -f "$page" ]; then
   for option in $options; do
     # A tag line of its own, as "-h, --help".
     grep -qE -- "^ +(-[^ ,]+, )*$option(,| |\$)" <<<"$section" \
-      || problem "man page's OPTIONS do not list $option"
+      || problem "$page's OPTIONS do not list $option"
   done
-else
-  problem "no man page"
-fi
+  sections=$(grep -c '^\.SH' "$page")
+}
+
+english=$prefix/share/man/man1/quillmark.1
+french=$prefix/share/man/fr/man1/quillmark.1
+check_page "$english" 'beside the executable'
+english_sections=$sections
+check_page "$french" "à côté de l'exécutable" 'CODE DE RETOUR'
+french_sections=$sections
+[ "$french_sections" = "$english_sections" ] \
+  || problem "the French man page has $french_sections sections, the English one $english_sections"
 
 # Nothing else: a stray file would show here.
 unexpected=$(cd "$prefix" && find . -type f ! -name validate.log | grep -v -e '^./bin/quillmark$' \
   -e "^./share/applications/$id.desktop$" -e "^./share/metainfo/$id.metainfo.xml$" \
-  -e '^./share/man/man1/quillmark.1$' -e "^./share/icons/hicolor/[0-9x]*/apps/$id.png$" \
+  -e '^./share/man/man1/quillmark.1$' -e '^./share/man/fr/man1/quillmark.1$' -e "^./share/icons/hicolor/[0-9x]*/apps/$id.png$" \
   -e "^./share/icons/hicolor/scalable/apps/$id.svg$" || true)
 [ -z "$unexpected" ] || problem "unexpected files: $unexpected"
 
