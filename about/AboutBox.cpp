@@ -3,11 +3,11 @@
 #include "about/Form5.h"
 #include "about/Mail.h"
 #include "catalogue/LanguageTexts.h"
-#include "platform/controls/Fonts.h"
-#include "platform/controls/FormKeys.h"
-#include "platform/controls/GraphicalButton.h"
-#include "platform/controls/SystemColors.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Fonts.h"
+#include "widgets/FormKeys.h"
+#include "widgets/GraphicalButton.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-using platform::Place;
+using widgets::Place;
 
 namespace {
 
@@ -53,7 +53,7 @@ QLabel* BoxLabel(QLabel* label, const char* name, const QString& caption, Qt::Al
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setText(caption);
-    platform::SetBackColor(label, QColor(AboutBox::LightBlue));
+    widgets::SetBackColor(label, QColor(AboutBox::LightBlue));
     return label;
 }
 
@@ -76,7 +76,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!platform::IsActivationKey(event)) {
+        if (!widgets::IsActivationKey(event)) {
             QLabel::keyPressEvent(event);
             return;
         }
@@ -173,7 +173,7 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions)
     setWindowTitle(QString::fromUtf8(captions.Form));
     // No icon of its own, even when the application has one.
     setWindowIcon(QIcon());
-    platform::SetBackColor(this, QColor(AboutBox::LightBlue));
+    widgets::SetBackColor(this, QColor(AboutBox::LightBlue));
 
     Label4 = BoxLabel(new QLabel(this), "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
     Place(Label4, 840, 240, 3015, 255);
@@ -188,17 +188,17 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions)
     // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
     auto* link = new MailLink(this);
     Label3 = BoxLabel(link, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
-    Label3->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
-    platform::SetForeColor(Label3, QColor(0, 0, 255));
+    Label3->setFont(widgets::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
+    widgets::SetForeColor(Label3, QColor(0, 0, 255));
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 
-    Command1 = new platform::GraphicalButton(QStringLiteral("OK"), this);
+    Command1 = new widgets::GraphicalButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
-    platform::SetSystemBackColor(Command1, platform::TitleBarText);
+    widgets::SetSystemBackColor(Command1, widgets::TitleBarText);
     Place(Command1, 1680, 2520, 1095, 375);
     Command1->setFocus();
 
@@ -217,7 +217,7 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF at = mouse->position();
         Label1_MouseDown(ButtonNumber(mouse->button()), ShiftState(mouse->modifiers()),
-                         float(platform::PixelsToTwips(1) * at.x()), float(platform::PixelsToTwips(1) * at.y()));
+                         float(widgets::PixelsToTwips(1) * at.x()), float(widgets::PixelsToTwips(1) * at.y()));
         return true;
     }
     return FixedDialog::eventFilter(watched, event);

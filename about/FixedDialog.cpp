@@ -1,21 +1,21 @@
 #include "about/FixedDialog.h"
 
-#include "platform/controls/Form.h"
+#include "widgets/Form.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Twips.h"
 
 
-FixedDialog::FixedDialog() : platform::FormDialog(nullptr)
+FixedDialog::FixedDialog() : widgets::FormDialog(nullptr)
 {
     // A dialog window without an owner: the desktop keeps it out of the task bar.
-    platform::SetUpForm(this, nullptr,
+    widgets::SetUpForm(this, nullptr,
                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint);
 }
 
 void FixedDialog::PlaceClientArea(int left, int top, int width, int height)
 {
-    platform::Place(this, left, top, width, height);
+    widgets::Place(this, left, top, width, height);
     setFixedSize(size());
     platform::KeepOnScreen(this);
 }

@@ -4,9 +4,9 @@
 // box's own buttons close it: Escape does nothing, and Enter or Space presses
 // only the button that has the focus.
 
-#include "platform/controls/FormKeys.h"
+#include "widgets/FormKeys.h"
 
-class FixedDialog : public platform::FormDialog {
+class FixedDialog : public widgets::FormDialog {
     Q_OBJECT
 protected:
     FixedDialog();

@@ -1,8 +1,8 @@
 #include "about/Form5.h"
 
 #include "program_icon/ProgramIcon.h"
-#include "platform/controls/SystemColors.h"
-#include "platform/controls/Twips.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 
@@ -18,8 +18,8 @@ Form5::Form5()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The greeting is wider than the window: it goes on over a second line, as labels do.
     Label1->setWordWrap(true);
-    platform::SetSystemBackColor(Label1, platform::TitleBarText);
-    platform::Place(Label1, 0, 0, 3375, 495);
+    widgets::SetSystemBackColor(Label1, widgets::TitleBarText);
+    widgets::Place(Label1, 0, 0, 3375, 495);
 
     PlaceClientArea(7530, 6915, 3375, 510);
 }

@@ -1,4 +1,3 @@
-#include "platform/controls/Fonts.h"
 #include "platform/session/Display.h"
 #include "platform/session/StartEnvironment.h"
 #include "platform/session/ToolkitMessages.h"

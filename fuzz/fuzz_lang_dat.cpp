@@ -2,8 +2,8 @@
 // whole first line held in memory, then CInt. Any difference aborts, and so does a
 // change to the file, which reading must never make.
 #include "platform/files/App.h"
-#include "platform/files/Conversion.h"
 #include "platform/RuntimeError.h"
+#include "startup/Conversion.h"
 #include "startup/PreferenceFile.h"
 
 #include <QByteArray>
@@ -40,7 +40,7 @@ Outcome Reference(const QByteArray& bytes)
     qsizetype end = 0;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
-    return Run([&] { return int(platform::CInt(QString::fromLatin1(bytes.left(end)))); });
+    return Run([&] { return int(Module1::CInt(QString::fromLatin1(bytes.left(end)))); });
 }
 
 // The reader may settle on an overflow as soon as the whole part is too large; the

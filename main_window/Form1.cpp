@@ -5,13 +5,13 @@
 #include "catalogue/Module1.h"
 #include "main_window/TreeView1.h"
 #include "program_icon/ProgramIcon.h"
-#include "platform/controls/Fonts.h"
-#include "platform/controls/Form.h"
-#include "platform/controls/Named.h"
+#include "widgets/Fonts.h"
+#include "widgets/Form.h"
+#include "widgets/Named.h"
 #include "platform/controls/Placement.h"
 #include "platform/RuntimeError.h"
-#include "platform/controls/SystemColors.h"
-#include "platform/controls/Twips.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 #include "printing/Form4.h"
 
 #include <QAction>
@@ -32,9 +32,9 @@
 #include <QTreeWidgetItemIterator>
 
 using namespace Module1;
-using platform::Named;
-using platform::Place;
-using platform::TwipsToPixels;
+using widgets::Named;
+using widgets::Place;
+using widgets::TwipsToPixels;
 
 namespace {
 
@@ -63,7 +63,7 @@ QLabel* FieldLabel(QWidget* parent, const char* name, const QFont& font)
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     field->setFocusPolicy(Qt::NoFocus);
     field->setContextMenuPolicy(Qt::CustomContextMenu);
-    platform::SetSystemBackColor(field, platform::TitleBarText);
+    widgets::SetSystemBackColor(field, widgets::TitleBarText);
     return field;
 }
 
@@ -88,7 +88,7 @@ public:
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
-    platform::SetUpForm(this, "Form1",
+    widgets::SetUpForm(this, "Form1",
                         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
                         ProgramIcon());
@@ -147,9 +147,9 @@ void Form1::CreateControls()
     Frame1 = Named(new QGroupBox(client), "Frame1");
     Place(Frame1, 4200, 360, 5055, 5295);
 
-    LblMessage = FieldLabel(Frame1, "LblMessage", platform::Font(QStringLiteral("Arial"), 9, true));
+    LblMessage = FieldLabel(Frame1, "LblMessage", widgets::Font(QStringLiteral("Arial"), 9, true));
     Place(LblMessage, 1200, 480, 3015, 375);
-    LblExemple = FieldLabel(Frame1, "LblExemple", platform::Font(QStringLiteral("Arial"), 9.75));
+    LblExemple = FieldLabel(Frame1, "LblExemple", widgets::Font(QStringLiteral("Arial"), 9.75));
     Place(LblExemple, 1200, 1080, 3015, 375);
 
     Label1 = NewLabel(Frame1, "Label1", QStringLiteral("Code"));
@@ -161,7 +161,7 @@ void Form1::CreateControls()
 
     Label4 = NewLabel(Frame1, "Label4", QStringLiteral("Label4"));
     Label4->setWordWrap(true);
-    platform::SetSystemBackColor(Label4, platform::TitleBarText);
+    widgets::SetSystemBackColor(Label4, widgets::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);
 
     // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.

@@ -1,6 +1,6 @@
 #include "main_window/TreeView1.h"
 
-#include "platform/controls/FormKeys.h"
+#include "widgets/FormKeys.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,7 +49,7 @@ void TreeView1Control::mouseReleaseEvent(QMouseEvent* event)
 
 void TreeView1Control::keyPressEvent(QKeyEvent* event)
 {
-    const bool activation = platform::IsActivationKey(event);
+    const bool activation = widgets::IsActivationKey(event);
     // Qt's own handling first: Space selects the current node when none is selected.
     QTreeWidget::keyPressEvent(event);
     if (activation && !selectedItems().isEmpty()) {

@@ -7,7 +7,6 @@ namespace {
 QString StandardText(int number)
 {
     switch (number) {
-    case RuntimeError::InvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
     case RuntimeError::Overflow: return QStringLiteral("Overflow");
     case RuntimeError::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case RuntimeError::TypeMismatch: return QStringLiteral("Type mismatch");
@@ -17,7 +16,6 @@ QString StandardText(int number)
     case RuntimeError::PathNotFound: return QStringLiteral("Path not found");
     case RuntimeError::ObjectVariableNotSet: return QStringLiteral("Object variable not set");
     case RuntimeError::PrinterError: return QStringLiteral("Printer error");
-    case RuntimeError::CancelError: return QStringLiteral("Cancel was selected");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
 }

@@ -12,7 +12,6 @@ namespace platform {
 class RuntimeError : public std::exception {
 public:
     enum Code : int {
-        InvalidProcedureCall = 5,
         Overflow = 6,
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
@@ -22,7 +21,6 @@ public:
         PathNotFound = 76,
         ObjectVariableNotSet = 91,
         PrinterError = 482,
-        CancelError = 32755,
     };
 
     explicit RuntimeError(int number, QString detail = QString(), int systemError = 0);

@@ -2,17 +2,17 @@
 
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
-#include "platform/controls/Form.h"
-#include "platform/controls/Named.h"
+#include "widgets/Form.h"
+#include "widgets/Named.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QPushButton>
 #include <QTextEdit>
 
 using namespace Module1;
-using platform::Named;
-using platform::Place;
+using widgets::Named;
+using widgets::Place;
 
 namespace {
 
@@ -27,10 +27,10 @@ QPushButton* CommandButton(QWidget* parent, const char* name)
 
 } // namespace
 
-Form4::Form4(QWidget* parent) : platform::FormDialog(parent)
+Form4::Form4(QWidget* parent) : widgets::FormDialog(parent)
 {
     // An ordinary window with its own task-bar button, not a dialog frame.
-    platform::SetUpForm(this, "Form4",
+    widgets::SetUpForm(this, "Form4",
                         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                             | Qt::WindowCloseButtonHint,
                         ProgramIcon());

@@ -3,7 +3,7 @@
 // formatted document, which the user can print whole, or only the part selected.
 // Shown modally without an owner; deleted when closed.
 
-#include "platform/controls/FormKeys.h"
+#include "widgets/FormKeys.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,7 +12,7 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-class Form4 : public platform::FormDialog {
+class Form4 : public widgets::FormDialog {
     Q_OBJECT
 public:
     // Composes the document from Module1's texts as they stand now; it is laid out when the

@@ -5,14 +5,14 @@
 #include "catalogue/Module1.h"
 #include "program_icon/ProgramIcon.h"
 #include "main_window/Form1.h"
-#include "platform/controls/Form.h"
-#include "platform/controls/Named.h"
+#include "widgets/Form.h"
+#include "widgets/Named.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/GraphicalButton.h"
+#include "widgets/GraphicalButton.h"
 #include "platform/RuntimeError.h"
 #include "catalogue/SystemReason.h"
-#include "platform/controls/SystemColors.h"
-#include "platform/controls/Twips.h"
+#include "widgets/SystemColors.h"
+#include "widgets/Twips.h"
 #include "startup/PreferenceFile.h"
 
 #include <QAccessible>
@@ -28,9 +28,9 @@
 
 
 using namespace Module1;
-using platform::Named;
-using platform::Place;
-using platform::TwipsToPixels;
+using widgets::Named;
+using widgets::Place;
+using widgets::TwipsToPixels;
 
 namespace {
 
@@ -39,14 +39,14 @@ QLabel* CaptionLabel(QWidget* parent, const char* name, const QString& caption, 
     auto* label = Named(new QLabel(caption, parent), name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    platform::SetSystemBackColor(label, systemColor);
+    widgets::SetSystemBackColor(label, systemColor);
     return label;
 }
 
 QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = Named(new platform::GraphicalButton(caption, parent), name);
-    platform::SetBackColor(button, QColor(AboutBox::LightBlue));
+    auto* button = Named(new widgets::GraphicalButton(caption, parent), name);
+    widgets::SetBackColor(button, QColor(AboutBox::LightBlue));
     // Enter chooses the language of the button that has the focus.
     button->setAutoDefault(true);
     return button;
@@ -150,11 +150,11 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     // Before anything asks what the window is.
     [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LangueFactory), true);
     // The icon comes with the controls, when the chooser really shows.
-    platform::SetUpForm(this, "Langue",
+    widgets::SetUpForm(this, "Langue",
                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                             | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
-    platform::SetSystemBackColor(this, platform::TitleBarText);
+    widgets::SetSystemBackColor(this, widgets::TitleBarText);
 
     // Client area 5040 x 2955 twips at 6240, 3810 on the screen.
     Place(this, 6240, 3810, 5040, 2955);
@@ -173,20 +173,20 @@ void Langue::CreateControls()
     Place(Command2, 960, 1320, 3015, 615);
 
     Check1 = Named(new QCheckBox(this), "Check1");
-    platform::SetBackColor(Check1, QColor(Qt::white));
+    widgets::SetBackColor(Check1, QColor(Qt::white));
     Place(Check1, 840, 2400, 255, 255);
 
     Label1 = CaptionLabel(this, "Label1", QStringLiteral("Se souvenir de la langue la prochaine fois/"),
-                          platform::TitleBarText);
+                          widgets::TitleBarText);
     Place(Label1, 1200, 2400, 3375, 255);
-    Label2 = CaptionLabel(this, "Label2", QStringLiteral("Remember language next time"), platform::TitleBarText);
+    Label2 = CaptionLabel(this, "Label2", QStringLiteral("Remember language next time"), widgets::TitleBarText);
     Place(Label2, 1200, 2640, 2895, 255);
-    Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), platform::HighlightText);
+    Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), widgets::HighlightText);
     Place(Label3, 1440, 120, 2175, 255);
 
     Picture1 = Named(new PictureBox(this), "Picture1");
     Picture1->setAccessibleName(QStringLiteral("Quillmark"));
-    platform::SetSystemBackColor(Picture1, platform::TitleBarText);
+    widgets::SetSystemBackColor(Picture1, widgets::TitleBarText);
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setPixmap(ProgramIcon().pixmap(QSize(16, 16)));
     Picture1->setFocusPolicy(Qt::StrongFocus);

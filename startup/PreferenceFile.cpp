@@ -1,15 +1,15 @@
 #include "startup/PreferenceFile.h"
 
 #include "platform/files/App.h"
-#include "platform/files/Conversion.h"
-#include "platform/files/FileAttributes.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/SequentialFile.h"
+#include "startup/Conversion.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Module1 {
@@ -75,19 +75,19 @@ qint16 LireLangue()
     platform::InputFile file(path);
     // The line goes straight into the conversion: a file of any size costs no more
     // memory than a short one, and reading stops once the line cannot convert.
-    platform::CIntReader line;
-    file.LineInput(line);
+    CIntReader line;
+    file.LineInput([&line](QChar c) { return line.Add(c); });
     file.Close();
     return line.Value();
 }
 
 bool FichierExiste(QString path)
 {
-    try {
-        return (platform::GetAttr(path) & platform::vbDirectory) == 0;
-    } catch (const platform::RuntimeError&) {
-        return false;
-    }
+    // A NUL would cut the name short and stat another file.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    return !native.isEmpty() && !native.contains('\0') && ::stat(native.constData(), &status) == 0
+           && !S_ISDIR(status.st_mode);
 }
 
 void EcrireLangue(QString path, qint16 value)

@@ -3,8 +3,8 @@
 #include "about/Form5.h"
 #include "about/Mail.h"
 #include "program_icon/ProgramIcon.h"
-#include "platform/controls/Fonts.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
@@ -169,7 +169,7 @@ void TestAbout::box_windowSettings()
     open(french);
     QCOMPARE(box->objectName(), name);
     QCOMPARE(box->windowTitle(), caption);
-    QCOMPARE(platform::GeometryInTwips(box), client);
+    QCOMPARE(widgets::GeometryInTwips(box), client);
     QCOMPARE(box->minimumSize(), box->maximumSize());
     QVERIFY(box->windowIcon().isNull());
     QVERIFY(box->parentWidget() == nullptr);
@@ -213,7 +213,7 @@ void TestAbout::box_controls()
     QFETCH(int, alignment);
     open(french);
     QWidget* control = child(qPrintable(name));
-    QCOMPARE(platform::GeometryInTwips(control), place);
+    QCOMPARE(widgets::GeometryInTwips(control), place);
     QVERIFY(control->isVisible());
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
@@ -242,14 +242,14 @@ void TestAbout::box_fontsColoursAndPointers()
         QCOMPARE(label->palette().color(QPalette::Window), LightBlue);
         QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::Window), LightBlue);
         if (qstrcmp(name, "Label3") != 0) {
-            QCOMPARE(label->font(), platform::DefaultWindowFont());
+            QCOMPARE(label->font(), widgets::DefaultWindowFont());
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
             QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
         }
     }
 
     auto* address = child<QLabel>("Label3");
-    QCOMPARE(address->font().family(), platform::InstalledFace(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(address->font().family(), widgets::InstalledFace(QStringLiteral("MS Sans Serif")));
     QCOMPARE(address->font().pointSizeF(), 8.25);
     QVERIFY(address->font().underline());
     QVERIFY(!address->font().bold());
@@ -261,7 +261,7 @@ void TestAbout::box_fontsColoursAndPointers()
     QCOMPARE(box->cursor().shape(), Qt::ArrowCursor);
     auto* ok = child<QPushButton>("Command1");
     QCOMPARE(ok->palette().color(QPalette::Button), QColor(Qt::white));
-    QCOMPARE(ok->font(), platform::DefaultWindowFont());
+    QCOMPARE(ok->font(), widgets::DefaultWindowFont());
 }
 
 void TestAbout::box_okFlatWhiteInsideItsEdges_data()
@@ -484,7 +484,7 @@ void TestAbout::gesture()
     open(french);
     QWidget* widget = target.isEmpty() ? box.data() : child(qPrintable(target));
     const QPoint at = target.isEmpty() ? QPoint(3, 3) : widget->rect().center();
-    QVERIFY(box->childAt(platform::TwipsToPixels(45), platform::TwipsToPixels(45)) == nullptr);
+    QVERIFY(box->childAt(widgets::TwipsToPixels(45), widgets::TwipsToPixels(45)) == nullptr);
 
     bool sawGreeting = false;
     ModalPoller greeting(ModalPoller::Named(QStringLiteral("Form5")), [&](QWidget* w) {
@@ -716,7 +716,7 @@ void TestAbout::greeting_layout()
     greeting->show();
     QVERIFY(QTest::qWaitForWindowExposed(greeting));
     QCOMPARE(greeting->windowTitle(), QStringLiteral("Secret!"));
-    QCOMPARE(platform::GeometryInTwips(greeting), QRect(7530, 6915, 3375, 510));
+    QCOMPARE(widgets::GeometryInTwips(greeting), QRect(7530, 6915, 3375, 510));
     QCOMPARE(greeting->minimumSize(), greeting->maximumSize());
     QVERIFY(greeting->parentWidget() == nullptr);
     QCOMPARE(greeting->windowType(), Qt::Dialog);
@@ -732,9 +732,9 @@ void TestAbout::greeting_layout()
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(platform::GeometryInTwips(label), QRect(0, 0, 3375, 495));
+    QCOMPARE(widgets::GeometryInTwips(label), QRect(0, 0, 3375, 495));
     QCOMPARE(int(label->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
-    QCOMPARE(label->font(), platform::DefaultWindowFont());
+    QCOMPARE(label->font(), widgets::DefaultWindowFont());
     QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(label->autoFillBackground());
     QVERIFY(label->wordWrap());

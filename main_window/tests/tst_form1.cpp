@@ -1,8 +1,8 @@
 #include "catalogue/Module1.h"
 #include "main_window/Form1.h"
 #include "main_window/TreeView1.h"
-#include "platform/controls/Fonts.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
@@ -272,7 +272,7 @@ void TestForm1::layout_controlsInTwips()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     open(0);
-    QCOMPARE(platform::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+    QCOMPARE(widgets::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
 }
 
 void TestForm1::layout_clientAreaAndWindow()
@@ -513,7 +513,7 @@ void TestForm1::click_beforeTheFirstFrameBuildsTheDescription()
     QVERIFY(!box->isHidden());
     QVERIFY(child<QLabel>("Label4")->isHidden());
     QCOMPARE(box->toPlainText(), Shown(TabDescription(FirstEntry())));
-    QCOMPARE(platform::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
+    QCOMPARE(widgets::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
     QCOMPARE(platform::testing::TabChain(tree()), (QStringList{"TreeView1", "LblDescription"}));
     // The build the first frame asks for finds the box there and makes no second one.
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -777,14 +777,14 @@ void TestForm1::fields_arialAtItsNormalWidth()
     clickNode(FirstEntry()); // a cheat entry
     // Measured against the same face and size taken on its own, outside any window.
     const QString widest = QStringLiteral("EveryTowerFallsToMyHorde");
-    const QFont message = platform::Font(QStringLiteral("Arial"), 9, true);
-    const QFont exemple = platform::Font(QStringLiteral("Arial"), 9.75);
+    const QFont message = widgets::Font(QStringLiteral("Arial"), 9, true);
+    const QFont exemple = widgets::Font(QStringLiteral("Arial"), 9.75);
     QCOMPARE(QFontMetrics(child<QLabel>("LblMessage")->font()).horizontalAdvance(widest),
              QFontMetrics(message).horizontalAdvance(widest));
     QCOMPARE(QFontMetrics(child<QLabel>("LblExemple")->font()).horizontalAdvance(widest),
              QFontMetrics(exemple).horizontalAdvance(widest));
     // The window's own default font stays narrowed.
-    QCOMPARE(child<QLabel>("Label1")->font().stretch(), platform::DefaultWindowFont().stretch());
+    QCOMPARE(child<QLabel>("Label1")->font().stretch(), widgets::DefaultWindowFont().stretch());
 }
 
 void TestForm1::menus_inTheMenuBarFont()

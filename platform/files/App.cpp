@@ -148,6 +148,26 @@ int OpenIn(int at, const char* name)
     return fd;
 }
 
+// `level` again, on a descriptor of its own.
+Level Copy(const Level& level)
+{
+    Level copy;
+    copy.fd = Fd(::fcntl(level.fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (copy.fd.Get() < 0)
+        RaiseFailure(errno);
+    copy.status = level.status;
+    return copy;
+}
+
+Level Root()
+{
+    Level root;
+    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
+        RaiseFailure(errno);
+    return root;
+}
+
 Level Walk(const Level& from, const QByteArray& path, int* links);
 
 // The level `name` of the folder `holder`, a trusted link followed; raises the errno
@@ -170,13 +190,7 @@ Level Step(const Level& holder, const QByteArray& name, int* links)
         if (got <= 0 || size_t(got) >= sizeof target)
             RaiseFailure(got < 0 ? errno : ENAMETOOLONG);
         const QByteArray to(target, int(got));
-        if (!to.startsWith('/'))
-            return Walk(holder, to, links);
-        Level root;
-        root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
-            RaiseFailure(errno);
-        return Walk(root, to, links);
+        return to.startsWith('/') ? Walk(Root(), to, links) : Walk(holder, to, links);
     }
     if (::fstat(level.fd.Get(), &level.status) != 0)
         RaiseFailure(errno);
@@ -187,14 +201,9 @@ Level Step(const Level& holder, const QByteArray& name, int* links)
 // left for the caller to judge.
 Level Walk(const Level& from, const QByteArray& path, int* links)
 {
-    const QList<QByteArray> names = path.split('/');
-    Level here;
-    here.fd = Fd(::fcntl(from.fd.Get(), F_DUPFD_CLOEXEC, 0));
-    if (here.fd.Get() < 0)
-        RaiseFailure(errno);
-    here.status = from.status;
+    Level here = Copy(from);
     bool first = true;
-    for (const QByteArray& name : names) {
+    for (const QByteArray& name : path.split('/')) {
         if (name.isEmpty() || name == ".")
             continue;
         if (!first && !Trusted(here.status))
@@ -208,12 +217,8 @@ Level Walk(const Level& from, const QByteArray& path, int* links)
 // The folder at the absolute `path`, walked from the root; raises as Step.
 Level FromRoot(const QString& path)
 {
-    Level root;
-    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
-        RaiseFailure(errno);
     int links = 0;
-    return Walk(root, QFile::encodeName(path), &links);
+    return Walk(Root(), QFile::encodeName(path), &links);
 }
 
 // The user's own folder at `path`, reached through trusted levels only; empty when not.
@@ -306,11 +311,7 @@ int App::OpenUserFolder(const QString& folder)
     // Each level from the top down, made when missing so that it is 0700 whatever the
     // umask, and judged on its own descriptor: no name is looked up twice.
     const QList<QByteArray> names = QFile::encodeName(clean.mid(base.top.size() + (base.top == QLatin1String("/") ? 0 : 1))).split('/');
-    Level here;
-    here.fd = Fd(::fcntl(base.opened->fd.Get(), F_DUPFD_CLOEXEC, 0));
-    if (here.fd.Get() < 0)
-        RaiseFailure(errno);
-    here.status = base.opened->status;
+    Level here = Copy(*base.opened);
     int links = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray& name = names[i];

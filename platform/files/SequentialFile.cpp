@@ -1,6 +1,5 @@
 #include "platform/files/SequentialFile.h"
 
-#include "platform/files/Conversion.h"
 #include "platform/files/Failure.h"
 
 #include <QRandomGenerator>
@@ -125,7 +124,7 @@ int InputFile::PeekByte()
     return static_cast<unsigned char>(m_buffer[m_begin]);
 }
 
-void InputFile::LineInput(CIntReader& reader)
+void InputFile::LineInput(const std::function<bool(QChar)>& add)
 {
     if (m_fd < 0)
         RaiseAccessFailure(EBADF, QStringLiteral("the file is closed"));
@@ -142,7 +141,7 @@ void InputFile::LineInput(CIntReader& reader)
                     ++m_begin;
                 return;
             }
-            if (!reader.Add(QChar::fromLatin1(c)))
+            if (!add(QChar::fromLatin1(c)))
                 return;
         }
     }

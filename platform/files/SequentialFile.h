@@ -15,12 +15,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
-class CIntReader;
-
 // InputFile: reads lines of a regular file (or of a link to one; anything else fails to
-// open, and opening never waits), each straight into a CIntReader.
+// open, and opening never waits), each handed on a character at a time, never held.
 class InputFile {
 public:
     // Raises FileNotFound, PathNotFound (a folder on the way missing) or PathFileAccessError.
@@ -30,9 +30,10 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // Hands the next line (ended by CR LF, a lone CR, a lone LF or the end of the file) to
-    // `reader` without holding it, stopping once the reader has its outcome; raises
-    // InputPastEndOfFile when nothing is left. Bytes are Latin-1 characters.
-    void LineInput(CIntReader& reader);
+    // `add` without holding it, stopping at the first character `add` answers false to (the
+    // rest of the line then goes unread); raises InputPastEndOfFile when nothing is left.
+    // Bytes are Latin-1 characters.
+    void LineInput(const std::function<bool(QChar)>& add);
     void Close();
 
 private:

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -99,6 +100,32 @@ void GiveBackSessionBusAddress()
         return;
     qunsetenv(kBusVariable);
     g_busRefused = false;
+}
+
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    // The library Qt's font database reads through, already loaded with Qt: looked up at
+    // run time, it costs no build dependency. Its loading is safe from any thread, and
+    // Qt's own call later finds it done.
+    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using Init = int (*)();
+    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
+    if (init)
+        m_thread = std::thread([init] { init(); });
+    ::dlclose(library); // still loaded: Qt holds it
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    Wait();
+}
+
+void FontConfigurationLoad::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace platform

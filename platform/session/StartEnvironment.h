@@ -1,10 +1,14 @@
 #pragma once
 // StartEnvironment: makes what the process inherited safe for the toolkit, before the
 // application object exists: the standard descriptors open, scale factors and a font
-// resolution Qt can draw at, and no session bus autolaunched where there is none. Prints nothing; the caller words it.
+// resolution Qt can draw at, and no session bus autolaunched where there is none; and reads
+// the font configuration while the toolkit connects, which Qt only does on its own thread.
+// Prints nothing; the caller words it.
 
 #include <QByteArray>
 #include <QList>
+
+#include <thread>
 
 namespace platform {
 
@@ -58,5 +62,22 @@ void RefuseSessionBusAutolaunch();
 // window's accessibility and menus). Removing, unlike adding, moves no other variable,
 // so it is safe while other threads read the environment.
 void GiveBackSessionBusAddress();
+
+// Reads the system's font configuration, the slowest step of a start, on a thread of
+// its own so that it overlaps the connection to the display. Make one before the
+// application object, once the environment is set (the thread reads it), and Wait()
+// before the first font; the destructor waits too.
+class FontConfigurationLoad {
+public:
+    FontConfigurationLoad();
+    ~FontConfigurationLoad();
+    FontConfigurationLoad(const FontConfigurationLoad&) = delete;
+    FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
+
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace platform

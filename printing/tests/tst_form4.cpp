@@ -1,7 +1,7 @@
 // The print preview: its window, the composed document and the Print command.
 #include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
@@ -344,7 +344,7 @@ void TestForm4::layout_placesAndSizesInTwips()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     open(1);
-    QCOMPARE(platform::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+    QCOMPARE(widgets::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
 }
 
 void TestForm4::layout_windowAndResize()

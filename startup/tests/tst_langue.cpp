@@ -1,7 +1,7 @@
 #include "catalogue/Module1.h"
 #include "platform/files/App.h"
 #include "platform/RuntimeError.h"
-#include "platform/controls/Twips.h"
+#include "widgets/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/Unprivileged.h"
@@ -223,7 +223,7 @@ void TestLangue::layout_controlsInTwips()
     // Twips round down to whole pixels, 15 to a pixel.
     const QRect expected(twips.x() / 15 * 15, twips.y() / 15 * 15, twips.width() / 15 * 15,
                          twips.height() / 15 * 15);
-    const QRect actual = platform::GeometryInTwips(w);
+    const QRect actual = widgets::GeometryInTwips(w);
     QCOMPARE(actual, expected);
     QVERIFY(w->isVisible());
 }

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void lireLangue_deniedByPermissions();
     void fichierExiste_data();
     void fichierExiste();
+    void fichierExiste_noAccessToTheFolder();
     void ecrireLangue_data();
     void ecrireLangue();
 
@@ -273,6 +274,11 @@ void TestPreferenceFile::fichierExiste_data()
     QTest::newRow("missing file") << "missing.dat" << false;
     QTest::newRow("missing folder") << "nofolder/lang.dat" << false;
     QTest::newRow("file used as a folder") << "lang.dat/lang.dat" << false;
+    QTest::newRow("directory given with a separator") << "folder/" << false;
+    QTest::newRow("link to a file") << "link.dat" << true;
+    QTest::newRow("link to nothing") << "dangling.dat" << false;
+    // Cut at the NUL, the name would be lang.dat's.
+    QTest::newRow("NUL in the name") << QStringLiteral("lang.dat") + QChar(0) + QStringLiteral("x") << false;
     QTest::newRow("empty path") << QString() << false;
 }
 
@@ -285,7 +291,22 @@ void TestPreferenceFile::fichierExiste()
     QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("readonly.dat")), QFile::ReadOwner));
     QVERIFY(Put(m_dir->filePath(QStringLiteral(".hidden.dat")), " 1 \r\n"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QFile::link(langDat(), m_dir->filePath(QStringLiteral("link.dat"))));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("missing.dat")), m_dir->filePath(QStringLiteral("dangling.dat"))));
     QCOMPARE(FichierExiste(name.isEmpty() ? QString() : m_dir->filePath(name)), exists);
+}
+
+void TestPreferenceFile::fichierExiste_noAccessToTheFolder()
+{
+    if (platform::testing::RanAgainUnprivileged())
+        return;
+    const QString locked = m_dir->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("locked")));
+    QVERIFY(Put(locked + QStringLiteral("/lang.dat"), " 1 \r\n"));
+    QVERIFY(QFile::setPermissions(locked, {}));
+    const bool found = FichierExiste(locked + QStringLiteral("/lang.dat"));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(!found);
 }
 
 void TestPreferenceFile::ecrireLangue_data()

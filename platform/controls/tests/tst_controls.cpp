@@ -1,61 +1,14 @@
-#include "platform/controls/Fonts.h"
 #include "platform/controls/Placement.h"
-#include "platform/controls/Twips.h"
 
-#include <QLabel>
 #include <QtTest>
 
 class TestControls : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void twips_convertAtFifteenPerPixel();
-    void font_controlFaceKeepsItsOwnWidth_data();
-    void font_controlFaceKeepsItsOwnWidth();
     void fitInside_movesLeastOntoTheArea_data();
     void fitInside_movesLeastOntoTheArea();
 };
-
-void TestControls::twips_convertAtFifteenPerPixel()
-{
-    QWidget parent;
-    auto* child = new QWidget(&parent);
-    platform::Place(child, 4200, 360, 5055, 5295);
-    QCOMPARE(child->geometry(), QRect(280, 24, 337, 353));
-    QCOMPARE(platform::GeometryInTwips(child), QRect(4200, 360, 5055, 5295));
-}
-
-void TestControls::font_controlFaceKeepsItsOwnWidth_data()
-{
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<bool>("likeTheWindow"); // as wide as the window's default font, else at the face's own width
-    QTest::newRow("Arial") << QStringLiteral("Arial") << false;
-    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << true;
-}
-
-// A control inside a window whose default font is narrowed to MS Sans Serif's widths.
-void TestControls::font_controlFaceKeepsItsOwnWidth()
-{
-    QFETCH(QString, face);
-    QFETCH(bool, likeTheWindow);
-    QWidget window;
-    window.setFont(platform::DefaultWindowFont());
-    QLabel control(&window);
-    control.setFont(platform::Font(face, 9, true));
-    QFont alone(platform::InstalledFace(face));
-    alone.setPointSizeF(9);
-    alone.setBold(true);
-    const QString text = QStringLiteral("EveryTowerFallsToMyHorde");
-    const int width = QFontMetrics(control.font()).horizontalAdvance(text);
-    if (likeTheWindow) {
-        QFont window9 = platform::DefaultWindowFont();
-        window9.setPointSizeF(9);
-        window9.setBold(true);
-        QCOMPARE(width, QFontMetrics(window9).horizontalAdvance(text));
-    } else {
-        QCOMPARE(width, QFontMetrics(alone).horizontalAdvance(text));
-    }
-}
 
 void TestControls::fitInside_movesLeastOntoTheArea_data()
 {

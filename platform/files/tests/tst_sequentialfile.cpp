@@ -5,7 +5,6 @@
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/InterposedCalls.h"
 #include "platform/testing/RaisedError.h"
-#include "platform/files/Conversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,18 +55,6 @@ char* toString(const Owner& o)
     return qstrdup(qPrintable(QStringLiteral("%1:%2 %3").arg(o.uid).arg(o.gid).arg(o.mode, 4, 8, QLatin1Char('0'))));
 }
 
-// Bytes the process has read so far, as the kernel counts them.
-qint64 BytesRead()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 void Write(const QString& path, qint16 value)
 {
     OutputFile file(path);
@@ -86,9 +73,6 @@ private Q_SLOTS:
     void openForInput_unreadableFile();
     void openForInput_onlyRegularFilesAndNeverWaits_data();
     void openForInput_onlyRegularFilesAndNeverWaits();
-    void lineInputToReader_data();
-    void lineInputToReader();
-    void lineInputToReader_stopsEarlyInAHugeFile();
 
     void print_data();
     void print();
@@ -312,74 +296,18 @@ void TestSequentialFile::openForInput_onlyRegularFilesAndNeverWaits()
     // A blocking open of the pipe would hang here, and the test with it.
     const auto failure = FailureOf([&] {
         InputFile file(path);
-        platform::CIntReader reader;
-        file.LineInput(reader);
-        QCOMPARE(reader.Value(), qint16(1));
+        QString line;
+        file.LineInput([&line](QChar c) {
+            line += c;
+            return true;
+        });
+        QCOMPARE(line, QStringLiteral(" 1 "));
     });
     if (listener >= 0)
         ::close(listener);
     QCOMPARE(failure.first, error);
     if (error)
         QVERIFY(failure.second != 0);
-}
-
-void TestSequentialFile::lineInputToReader_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("value"); // when error is 0
-    QTest::addColumn<int>("error");
-    QTest::newRow("printed 1") << QByteArray(" 1 \r\n 2 \r\n") << 1 << 0;
-    QTest::newRow("lone CR ends the line") << QByteArray("2\r1") << 2 << 0;
-    QTest::newRow("lone LF ends the line") << QByteArray("-3\nabc") << -3 << 0;
-    QTest::newRow("no line break") << QByteArray("  7") << 7 << 0;
-    QTest::newRow("line longer than one read") << QByteArray(10000, ' ') + "5" + QByteArray(10000, ' ') << 5 << 0;
-    QTest::newRow("zeros in front over several reads") << QByteArray(10000, '0') + "12\r\n" << 12 << 0;
-    QTest::newRow("empty file") << QByteArray() << 0 << 62;
-    QTest::newRow("empty first line") << QByteArray("\r\n1") << 0 << 13;
-    QTest::newRow("Latin-1 letter") << QByteArray("1\xe9") << 0 << 13;
-    QTest::newRow("too many digits") << QByteArray("123456\r\n") << 0 << 6;
-}
-
-void TestSequentialFile::lineInputToReader()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, value);
-    QFETCH(int, error);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("lang.dat"));
-    QVERIFY(Put(path, bytes));
-    int got = 0;
-    const int raised = ErrorOf([&] {
-        InputFile file(path);
-        platform::CIntReader reader;
-        file.LineInput(reader);
-        file.Close();
-        got = reader.Value();
-    });
-    QCOMPARE(raised, error);
-    if (!error)
-        QCOMPARE(got, value);
-}
-
-void TestSequentialFile::lineInputToReader_stopsEarlyInAHugeFile()
-{
-    // 1 GiB, mostly a hole: digits first, so the outcome is known after six of them.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("lang.dat"));
-    QVERIFY(Put(path, QByteArray(1 << 20, '9')));
-    QVERIFY(QFile::resize(path, qint64(1) << 30));
-    const qint64 before = BytesRead();
-    QVERIFY(before >= 0);
-    const int raised = ErrorOf([&] {
-        InputFile file(path);
-        platform::CIntReader reader;
-        file.LineInput(reader);
-        file.Close();
-        reader.Value();
-    });
-    QCOMPARE(raised, int(RuntimeError::Overflow));
-    const qint64 read = BytesRead() - before;
-    QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
 }
 
 void TestSequentialFile::output_closedFolder_writableFileRewrittenInPlace_data()

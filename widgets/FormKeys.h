@@ -6,7 +6,7 @@
 
 class QKeyEvent;
 
-namespace platform {
+namespace widgets {
 
 // Escape does nothing (a QDialog would close), and Enter presses only the button that has
 // the focus.
@@ -21,4 +21,4 @@ protected:
 // Return, Enter or Space with no modifier (the keypad's aside): what presses a link or a node.
 bool IsActivationKey(const QKeyEvent* event);
 
-} // namespace platform
+} // namespace widgets

@@ -6,9 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include <thread>
-
-namespace platform {
+namespace widgets {
 
 // States its width, so a control's own face never takes the narrowing of the window's font.
 QFont Font(const QString& face, qreal points, bool bold = false, bool underline = false);
@@ -20,21 +18,4 @@ QFont DefaultWindowFont();
 // The installed face that stands for `face`.
 QString InstalledFace(const QString& face);
 
-// Reads the system's font configuration, the slowest step of a start, on a thread of
-// its own so that it overlaps the connection to the display. Make one before the
-// application object, once the environment is set (the thread reads it), and Wait()
-// before the first font; the destructor waits too.
-class FontConfigurationLoad {
-public:
-    FontConfigurationLoad();
-    ~FontConfigurationLoad();
-    FontConfigurationLoad(const FontConfigurationLoad&) = delete;
-    FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
-
-    void Wait();
-
-private:
-    std::thread m_thread;
-};
-
-} // namespace platform
+} // namespace widgets

@@ -1,11 +1,9 @@
-#include "platform/controls/Fonts.h"
+#include "widgets/Fonts.h"
 
 #include <QFontDatabase>
 #include <QHash>
 
-#include <dlfcn.h>
-
-namespace platform {
+namespace widgets {
 
 QString InstalledFace(const QString& face)
 {
@@ -44,35 +42,9 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
     return font;
 }
 
-FontConfigurationLoad::FontConfigurationLoad()
-{
-    // The library Qt's font database reads through, already loaded with Qt: looked up at
-    // run time, it costs no build dependency. Its loading is safe from any thread, and
-    // Qt's own call later finds it done.
-    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library)
-        return;
-    using Init = int (*)();
-    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
-    if (init)
-        m_thread = std::thread([init] { init(); });
-    ::dlclose(library); // still loaded: Qt holds it
-}
-
-FontConfigurationLoad::~FontConfigurationLoad()
-{
-    Wait();
-}
-
-void FontConfigurationLoad::Wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
 QFont DefaultWindowFont()
 {
     return Font(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
-} // namespace platform
+} // namespace widgets

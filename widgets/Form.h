@@ -6,9 +6,9 @@
 #include <QIcon>
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 // A null name leaves the objectName to the subclass; a null icon sets none.
 void SetUpForm(QWidget* form, const char* name, Qt::WindowFlags flags, const QIcon& icon = QIcon());
 
-} // namespace platform
+} // namespace widgets

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-namespace platform {
+namespace widgets {
 
 class GraphicalButton : public QPushButton {
     Q_OBJECT
@@ -19,4 +19,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace platform
+} // namespace widgets

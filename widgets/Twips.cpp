@@ -1,8 +1,8 @@
-#include "platform/controls/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 void Place(QWidget* control, int left, int top, int width, int height)
 {
@@ -17,4 +17,4 @@ QRect GeometryInTwips(const QWidget* control)
                  PixelsToTwips(g.width()), PixelsToTwips(g.height()));
 }
 
-} // namespace platform
+} // namespace widgets

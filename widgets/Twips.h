@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace widgets {
 
 constexpr int TwipsPerPixel = 15;
 
@@ -22,4 +22,4 @@ void Place(QWidget* control, int left, int top, int width, int height);
 // The rectangle of a widget within its parent, in twips (what the layout tables give).
 QRect GeometryInTwips(const QWidget* control);
 
-} // namespace platform
+} // namespace widgets

@@ -1,12 +1,12 @@
 #pragma once
-// CInt: a text to a 16-bit signed integer. Blanks (spaces and tabs) around an optional
+// CInt: a text to a 16-bit signed integer, the grammar of lang.dat's one line. Blanks (spaces and tabs) around an optional
 // sign, decimal digits and an optional fraction, which rounds half to even; anything else
 // (an empty text included) raises TypeMismatch, a result outside -32768..32767 Overflow.
 
 #include <QString>
 #include <QtGlobal>
 
-namespace platform {
+namespace Module1 {
 
 qint16 CInt(const QString& text);
 
@@ -31,4 +31,4 @@ private:
     bool m_restNonZero = false;
 };
 
-} // namespace platform
+} // namespace Module1

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace widgets {
 
 enum SystemColor : int {
     TitleBarText = 9,      // text of an active title bar
@@ -19,4 +19,4 @@ void SetBackColor(QWidget* control, const QColor& color);
 void SetSystemBackColor(QWidget* control, int systemColor);
 void SetForeColor(QWidget* control, const QColor& color);
 
-} // namespace platform
+} // namespace widgets

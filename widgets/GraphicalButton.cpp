@@ -1,10 +1,10 @@
-#include "platform/controls/GraphicalButton.h"
+#include "widgets/GraphicalButton.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <qdrawutil.h>
 
-namespace platform {
+namespace widgets {
 
 void GraphicalButton::paintEvent(QPaintEvent*)
 {
@@ -41,4 +41,4 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace platform
+} // namespace widgets

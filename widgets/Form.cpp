@@ -1,8 +1,8 @@
-#include "platform/controls/Form.h"
+#include "widgets/Form.h"
 
-#include "platform/controls/Fonts.h"
+#include "widgets/Fonts.h"
 
-namespace platform {
+namespace widgets {
 
 void SetUpForm(QWidget* form, const char* name, Qt::WindowFlags flags, const QIcon& icon)
 {
@@ -15,4 +15,4 @@ void SetUpForm(QWidget* form, const char* name, Qt::WindowFlags flags, const QIc
     form->setFont(DefaultWindowFont());
 }
 
-} // namespace platform
+} // namespace widgets

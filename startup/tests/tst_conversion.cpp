@@ -1,10 +1,35 @@
-#include "platform/files/Conversion.h"
+#include "startup/Conversion.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/SequentialFile.h"
+#include "platform/testing/FileBytes.h"
+#include "platform/testing/RaisedError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
-using platform::CInt;
+using Module1::CInt;
+using Module1::CIntReader;
+using platform::InputFile;
 using platform::RuntimeError;
+using platform::testing::ErrorOf;
+using platform::testing::Put;
+
+namespace {
+
+// Bytes the process has read so far, as the kernel counts them.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
 
 class TestConversion : public QObject {
     Q_OBJECT
@@ -14,6 +39,10 @@ private Q_SLOTS:
     void cint();
     void reader_data();
     void reader();
+    // A line of lang.dat read straight into the conversion, as LireLangue reads it.
+    void lineInputToReader_data();
+    void lineInputToReader();
+    void lineInputToReader_stopsEarlyInAHugeFile();
 };
 
 void TestConversion::cint_data()
@@ -97,7 +126,7 @@ void TestConversion::reader()
     QFETCH(int, error);
     if (QByteArray(QTest::currentDataTag()) == "too large and not a number")
         error = RuntimeError::Overflow;
-    platform::CIntReader reader;
+    CIntReader reader;
     qsizetype fed = 0;
     while (fed < text.size() && reader.Add(text[fed]))
         ++fed;
@@ -112,6 +141,65 @@ void TestConversion::reader()
     } catch (const RuntimeError& e) {
         QCOMPARE(e.Number(), error);
     }
+}
+
+void TestConversion::lineInputToReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("value"); // when error is 0
+    QTest::addColumn<int>("error");
+    QTest::newRow("printed 1") << QByteArray(" 1 \r\n 2 \r\n") << 1 << 0;
+    QTest::newRow("lone CR ends the line") << QByteArray("2\r1") << 2 << 0;
+    QTest::newRow("lone LF ends the line") << QByteArray("-3\nabc") << -3 << 0;
+    QTest::newRow("no line break") << QByteArray("  7") << 7 << 0;
+    QTest::newRow("line longer than one read") << QByteArray(10000, ' ') + "5" + QByteArray(10000, ' ') << 5 << 0;
+    QTest::newRow("zeros in front over several reads") << QByteArray(10000, '0') + "12\r\n" << 12 << 0;
+    QTest::newRow("empty file") << QByteArray() << 0 << 62;
+    QTest::newRow("empty first line") << QByteArray("\r\n1") << 0 << 13;
+    QTest::newRow("Latin-1 letter") << QByteArray("1\xe9") << 0 << 13;
+    QTest::newRow("too many digits") << QByteArray("123456\r\n") << 0 << 6;
+}
+
+void TestConversion::lineInputToReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, value);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, bytes));
+    int got = 0;
+    const int raised = ErrorOf([&] {
+        InputFile file(path);
+        CIntReader reader;
+        file.LineInput([&reader](QChar c) { return reader.Add(c); });
+        file.Close();
+        got = reader.Value();
+    });
+    QCOMPARE(raised, error);
+    if (!error)
+        QCOMPARE(got, value);
+}
+
+void TestConversion::lineInputToReader_stopsEarlyInAHugeFile()
+{
+    // 1 GiB, mostly a hole: digits first, so the outcome is known after six of them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.dat"));
+    QVERIFY(Put(path, QByteArray(1 << 20, '9')));
+    QVERIFY(QFile::resize(path, qint64(1) << 30));
+    const qint64 before = BytesRead();
+    QVERIFY(before >= 0);
+    const int raised = ErrorOf([&] {
+        InputFile file(path);
+        CIntReader reader;
+        file.LineInput([&reader](QChar c) { return reader.Add(c); });
+        file.Close();
+        reader.Value();
+    });
+    QCOMPARE(raised, int(RuntimeError::Overflow));
+    const qint64 read = BytesRead() - before;
+    QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
 }
 
 QTEST_APPLESS_MAIN(TestConversion)

@@ -1,9 +1,9 @@
-#include "platform/controls/FormKeys.h"
+#include "widgets/FormKeys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace platform {
+namespace widgets {
 
 void FormDialog::keyPressEvent(QKeyEvent* event)
 {
@@ -28,4 +28,4 @@ bool IsActivationKey(const QKeyEvent* event)
            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-} // namespace platform
+} // namespace widgets

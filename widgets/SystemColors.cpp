@@ -1,9 +1,9 @@
-#include "platform/controls/SystemColors.h"
+#include "widgets/SystemColors.h"
 
 #include <QPalette>
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 
@@ -40,4 +40,4 @@ void SetForeColor(QWidget* control, const QColor& color)
     control->setPalette(p);
 }
 
-} // namespace platform
+} // namespace widgets

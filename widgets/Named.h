@@ -5,7 +5,7 @@
 #include <QLatin1String>
 #include <QObject>
 
-namespace platform {
+namespace widgets {
 
 template <typename T>
 T* Named(T* object, const char* name)
@@ -14,4 +14,4 @@ T* Named(T* object, const char* name)
     return object;
 }
 
-} // namespace platform
+} // namespace widgets

@@ -1,8 +1,8 @@
-#include "platform/files/Conversion.h"
+#include "startup/Conversion.h"
 
 #include "platform/RuntimeError.h"
 
-namespace platform {
+namespace Module1 {
 
 qint16 CInt(const QString& text)
 {
@@ -73,16 +73,16 @@ bool CIntReader::Add(QChar c)
 qint16 CIntReader::Value() const
 {
     if (m_stage == Stage::Invalid || m_digits == 0)
-        throw RuntimeError(RuntimeError::TypeMismatch);
+        throw platform::RuntimeError(platform::RuntimeError::TypeMismatch);
     if (m_tooLarge)
-        throw RuntimeError(RuntimeError::Overflow);
+        throw platform::RuntimeError(platform::RuntimeError::Overflow);
     const bool roundUp =
         m_firstFractionDigit > 5 || (m_firstFractionDigit == 5 && (m_restNonZero || m_whole % 2 == 1));
     const qint64 whole = m_whole + (roundUp ? 1 : 0);
     const qint64 value = m_negative ? -whole : whole;
     if (value < -32768 || value > 32767)
-        throw RuntimeError(RuntimeError::Overflow);
+        throw platform::RuntimeError(platform::RuntimeError::Overflow);
     return static_cast<qint16>(value);
 }
 
-} // namespace platform
+} // namespace Module1
