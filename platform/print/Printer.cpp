@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -69,12 +70,16 @@ CheckResult AskServer()
     if (!server || !port || !encryption || !connect || !setTimeout || !newRequest || !doRequest || !deleteIpp
         || !close || !error)
         return {};
-    // A server that is not there refuses the connection at once: nothing to wait for.
-    errno = 0;
-    void* http = connect(server(), port(), nullptr, AF_UNSPEC, encryption(), 1, int(AnswerSeconds * 1000), nullptr);
+    const CheckResult silent{false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
+    // A server that is not there refuses the connection at once: nothing to wait for. One
+    // that never takes it is told by the time the attempt took: errno cannot tell, as the
+    // library closes its socket after any failed attempt and leaves EBADF there.
+    const int connectMs = int(AnswerSeconds * 1000);
+    QElapsedTimer connecting;
+    connecting.start();
+    void* http = connect(server(), port(), nullptr, AF_UNSPEC, encryption(), 1, connectMs, nullptr);
     if (!http)
-        return errno == ETIMEDOUT ? CheckResult{false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))}
-                                  : CheckResult{};
+        return connecting.hasExpired(connectMs / 2) ? silent : CheckResult{};
     // A callback that answers 0 gives up once the timeout has passed, rather than wait on.
     setTimeout(http, AnswerSeconds, [](void*, void*) { return 0; }, nullptr);
     constexpr int CupsGetDefault = 0x4001;
@@ -82,7 +87,7 @@ CheckResult AskServer()
     CheckResult result;
     // A silent server has no words of its own, and its library words only its answers.
     if (!response && error(http) == ETIMEDOUT)
-        result = {false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
+        result = silent;
     deleteIpp(response);
     close(http);
     return result;

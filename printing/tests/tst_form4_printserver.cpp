@@ -7,6 +7,7 @@
 #include "printing/Form4.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -261,9 +262,15 @@ void TestForm4PrintServer::print_serverThatDoesNotAnswerIsToldWithinSeconds()
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    // What was up when nothing was said, for a failure to tell.
+    QString lastModal = QStringLiteral("none");
     QTimer tick;
     tick.setInterval(20);
     connect(&tick, &QTimer::timeout, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            lastModal = QStringLiteral("%1 \"%2\", %3")
+                            .arg(QLatin1String(modal->metaObject()->className()), modal->objectName(),
+                                 modal->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("not active"));
         longestGap = qMax(longestGap, clock.elapsed() - lastTick);
         lastTick = clock.elapsed();
     });
@@ -297,7 +304,8 @@ void TestForm4PrintServer::print_serverThatDoesNotAnswerIsToldWithinSeconds()
     QVERIFY(server->Thaw());
     QVERIFY(frozen);
     QVERIFY(confirmed);
-    QVERIFY2(said.Seen(), qPrintable(QStringLiteral("no message after %1 ms").arg(total)));
+    QVERIFY2(said.Seen(),
+             qPrintable(QStringLiteral("no message after %1 ms; the last window up: %2").arg(total).arg(lastModal)));
     QCOMPARE(shown, message.arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
     qInfo("\"%s\" after %lld ms, longest stop of the event loop %lld ms", qPrintable(shown), shownAt, longestGap);
     QVERIFY2(shownAt < 15000, qPrintable(QString::number(shownAt)));
