@@ -14,6 +14,7 @@
 #include "platform/controls/Twips.h"
 #include "printing/Form4.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -212,6 +214,8 @@ void Form1::CreateControls()
             m_choisi = selected.first()->data(0, Qt::UserRole).toInt();
     });
     connect(TreeView1, &TreeView1Control::Copy, this, &Form1::CopierNoeud);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
     for (QLabel* field : {LblMessage, LblExemple})
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
             MenuDuChamp(field, pos);
@@ -369,6 +373,7 @@ void Form1::Filtrer(const QString& text)
         node->setHidden(!kept);
         return kept;
     };
+    const QScopedValueRollback quiet(m_silence, true);
     TreeView1->setUpdatesEnabled(false);
     for (int top = 0; top < TreeView1->topLevelItemCount(); ++top)
         keep(TreeView1->topLevelItem(top));
@@ -426,6 +431,7 @@ void Form1::FermerRecherche()
 // Every node back, opened, selected and scrolled as the find field found them.
 void Form1::RestaurerArbre()
 {
+    const QScopedValueRollback quiet(m_silence, true);
     TreeView1->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         (*node)->setHidden(false);
@@ -446,6 +452,29 @@ QTreeWidgetItem* Form1::Node(int index) const
         if ((*node)->data(0, Qt::UserRole).toInt() == index)
             return *node;
     return nullptr;
+}
+
+// Qt 6.4's tree tells a screen reader nothing when a node opens or closes (measured over
+// AT-SPI): the node's own state change says it.
+void Form1::AnnoncerDepliage(QTreeWidgetItem* node)
+{
+    // The find field's own opening and closing of categories is told by its count.
+    if (m_silence || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(TreeView1);
+    const QString description = node->data(0, Qt::AccessibleDescriptionRole).toString();
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface* cell = view->child(i);
+        if (cell && cell->text(QAccessible::Name) == node->text(0)
+            && cell->text(QAccessible::Description) == description) {
+            QAccessible::State changed;
+            changed.expanded = true;
+            changed.collapsed = true;
+            QAccessibleStateChangeEvent event(cell, changed);
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
+    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -58,6 +58,7 @@ private:
     void RestaurerArbre();
     void AnnoncerResultats(int count);
     QTreeWidgetItem* Node(int index) const;
+    void AnnoncerDepliage(QTreeWidgetItem* node);
 
     TreeView1Control* TreeView1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -88,4 +89,5 @@ private:
     int m_courant = 0;
     int m_defilement = 0;
     int m_choisi = 0;
+    bool m_silence = false;
 };
