@@ -189,6 +189,9 @@ void TestForm1KeysX11::find_narrowsTheTreeAsTyped_data()
     QTest::newRow("French, a description without its accent")
         << 1 << "invincibilite" << QStringList{fr, "battailes", "Mode dieu"}
         << QString::fromUtf8("1 entrée correspond") << findFr;
+    QTest::newRow("French, an accent inside a word of a description")
+        << 1 << "creer" << QStringList{fr, "campement", "Restrictions nourriture"}
+        << QString::fromUtf8("1 entrée correspond") << findFr;
     QTest::newRow("French, a caption in capitals without its accent")
         << 1 << "DEVOILER" << QStringList{fr, "carte", QString::fromUtf8("Dévoiler toute la carte")}
         << QString::fromUtf8("1 entrée correspond") << findFr;
