@@ -30,6 +30,14 @@ struct Form1Texts {
     const char* TreeView1; // the name a screen reader says
     const char* copier;    // the code and example fields' context menu
     const char* toutSelectionner;
+    const char* recherche;      // the find field: what a screen reader names it, and its placeholder
+    const char* aucunResultat;  // how many entries the find field keeps: none,
+    const char* unResultat;     // one,
+    const char* resultats;      // several, %1 their number
+    // What a screen reader says of an entry: %1 its code, %2 its example, %3 its description;
+    // without the example when it is the code itself.
+    const char* lectureEntree;
+    const char* lectureEntreeSansExemple;
 };
 
 // The print preview's captions and the Print command's failure message.

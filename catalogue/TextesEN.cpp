@@ -145,7 +145,9 @@ const LanguageTexts TextesEN = {
     "You should see 'cheat enabled' appear on the left of the screen. If not you might have misspelled the code." "\r\n" "\r\n"
     "- Youo can dismiss a cheat code by typing it again. (It does not work ith all of them though).",
     {"&File", "&Quit", "&Language", "&Print...", "&About...",
-     "Example", "Cheat codes", "&Copy", "Select &All"},
+     "Example", "Cheat codes", "&Copy", "Select &All",
+     "Find an entry", "No entry matches", "1 entry matches", "%1 entries match",
+     "Code: %1. Example: %2. Description: %3", "Code: %1. Description: %2"},
     {"&Print...", "&Cancel", "Print preview...", "Print",
      "The document could not be printed: %1."},
     {"Form3", "About...", 6495, "--Program made by Dorvan --",

@@ -145,7 +145,9 @@ const LanguageTexts TextesFR = {
     "vous devriez avoir un message de confirmation à l'ecran. Sinon, c'est que vous avez mal rentré le code." "\r\n" "\r\n"
     "- Vous pouvez desactiver un code en le retapant dans la fenetre de saisie (attention, ne marche pas pour tous).",
     {"&Fichier", "&Quitter", "&Langue", "&Imprimer...", "&A Propos...",
-     "Exemple", "Codes de triche", "&Copier", "Tout &sélectionner"},
+     "Exemple", "Codes de triche", "&Copier", "Tout &sélectionner",
+     "Rechercher une entrée", "Aucune entrée ne correspond", "1 entrée correspond", "%1 entrées correspondent",
+     "Code : %1. Exemple : %2. Description : %3", "Code : %1. Description : %2"},
     {"&Imprimer...", "&Annuler", "Aperçu avant impression...", "Impression",
      "Le document n'a pas pu être imprimé : %1."},
     {"Form2", "A propos...", 6750, "-- Programme réalisé par Dorvan --",

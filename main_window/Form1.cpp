@@ -14,22 +14,32 @@
 #include "widgets/Twips.h"
 #include "printing/Form4.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 using namespace Module1;
 using widgets::Named;
@@ -42,6 +52,26 @@ namespace {
 QString Shown(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// A text as the find field compares it: without case, accents or other marks, so that
+// "invincibilite" finds "invincibilité" and "plumontray" PlumOnTray.
+QString Replie(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining
+            && c.category() != QChar::Mark_Enclosing)
+            folded += c;
+    return folded.toCaseFolded();
+}
+
+// The root and the categories have no code.
+bool EstEntree(int index)
+{
+    return !TabCode(index).isEmpty();
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment horizontal = Qt::AlignLeft)
@@ -96,6 +126,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     CreateMenus();
     CreateControls();
+    CreateShortcuts();
 
     // Client area 9345 x 5730 twips at 4185, 3855 on the screen, below the menu bar.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -176,6 +207,15 @@ void Form1::CreateControls()
     TreeView1->setFocus();
 
     connect(TreeView1, &TreeView1Control::Click, this, &Form1::TreeView1_Click);
+    connect(TreeView1, &TreeView1Control::Click, this, [this] {
+        // An entry shown while the tree is narrowed stays chosen once the find field closes.
+        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+        if (TxtRecherche && TxtRecherche->isVisible() && !selected.isEmpty())
+            m_choisi = selected.first()->data(0, Qt::UserRole).toInt();
+    });
+    connect(TreeView1, &TreeView1Control::Copy, this, &Form1::CopierNoeud);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
     for (QLabel* field : {LblMessage, LblExemple})
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
             MenuDuChamp(field, pos);
@@ -222,17 +262,237 @@ void Form1::RemplirEtConstruire()
     ConstruireArbre(*TreeView1);
     AfficherInfo();
     // The pane follows clicks and Return only; a user moving through the tree with the
-    // arrow keys hears each node's texts from the node itself: code, example, description.
+    // arrow keys hears each node's texts from the node itself, each named as the pane names it.
+    const Form1Texts& captions = Textes().form1;
+    m_replies = QStringList(NodeCount() + 1);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         const int i = (*node)->data(0, Qt::UserRole).toInt();
-        if (i < 2)
-            continue;
-        QStringList texts;
-        for (const QString& text : {TabCode(i), TabExemple(i), TabDescription(i)})
-            if (!text.isEmpty())
-                texts << Shown(text);
-        (*node)->setData(0, Qt::AccessibleDescriptionRole, texts.join(QLatin1Char('\n')));
+        const QString code = Shown(TabCode(i));
+        const QString exemple = Shown(TabExemple(i));
+        QString heard = TexteAffiche(i);
+        if (EstEntree(i))
+            heard = exemple == code
+                        ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
+                        : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
+        (*node)->setData(0, Qt::AccessibleDescriptionRole, heard);
+        m_replies[i] = Replie(QStringList{(*node)->text(0), code, exemple, Shown(TabDescription(i))}.join(
+            QLatin1Char('\n')));
     }
+}
+
+// What the details pane shows of a node, and what Copy takes of it: an entry's code, a
+// category's description, the root's general information.
+QString Form1::TexteAffiche(int index) const
+{
+    if (index == 1)
+        return Shown(InfoGenerale);
+    return Shown(EstEntree(index) ? TabCode(index) : TabDescription(index));
+}
+
+void Form1::CopierNoeud()
+{
+    const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(TexteAffiche(selected.first()->data(0, Qt::UserRole).toInt()));
+}
+
+// The keys every desktop program answers, kept out of the menus, which show no key.
+void Form1::CreateShortcuts()
+{
+    const auto key = [this](const QKeySequence& sequence, void (Form1::*slot)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+        return shortcut;
+    };
+    key(QKeySequence::Quit, &Form1::mnuQuitter_Click);
+    key(QKeySequence::Print, &Form1::mnuimpression_Click);
+    key(QKeySequence::HelpContents, &Form1::mnuApropos_Click);
+    key(QKeySequence::Find, &Form1::OuvrirRecherche);
+    // From the field or the narrowed tree alike.
+    m_escape = key(QKeySequence(Qt::Key_Escape), &Form1::FermerRecherche);
+    m_escape->setEnabled(false);
+}
+
+// The field lies in the empty band above the tree, made at its first use: until then, and
+// whenever it is closed, the window is what it was without it.
+void Form1::OuvrirRecherche()
+{
+    if (!TxtRecherche) {
+        TxtRecherche = Named(new QLineEdit(centralWidget()), "TxtRecherche");
+        Place(TxtRecherche, 0, 0, 3975, 360);
+        TxtRecherche->setVisible(false);
+        TxtRecherche->installEventFilter(this);
+        const QString name = QString::fromUtf8(Textes().form1.recherche);
+        TxtRecherche->setAccessibleName(name);
+        TxtRecherche->setPlaceholderText(name);
+        connect(TxtRecherche, &QLineEdit::textChanged, this, &Form1::Filtrer);
+        connect(TxtRecherche, &QLineEdit::returnPressed, this, &Form1::ChoisirPremier);
+    }
+    if (TxtRecherche->isHidden()) {
+        m_ouverts.clear();
+        for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
+            if ((*node)->isExpanded())
+                m_ouverts.insert((*node)->data(0, Qt::UserRole).toInt());
+        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+        m_selection = selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toInt();
+        m_courant = TreeView1->currentItem() ? TreeView1->currentItem()->data(0, Qt::UserRole).toInt() : 0;
+        m_defilement = TreeView1->verticalScrollBar()->value();
+        m_choisi = 0;
+        TxtRecherche->setAccessibleDescription(QString());
+        TxtRecherche->setVisible(true);
+        TxtRecherche->raise();
+        m_escape->setEnabled(true);
+    }
+    TxtRecherche->setFocus(Qt::ShortcutFocusReason);
+    TxtRecherche->selectAll();
+}
+
+void Form1::Filtrer(const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        RestaurerArbre();
+        AnnoncerResultats(-1);
+        return;
+    }
+    const QString wanted = Replie(text);
+    int count = 0;
+    // An entry stays when it holds the text, a category or the root when one of theirs stays.
+    const std::function<bool(QTreeWidgetItem*)> keep = [&](QTreeWidgetItem* node) {
+        const int i = node->data(0, Qt::UserRole).toInt();
+        bool kept = false;
+        if (EstEntree(i)) {
+            kept = m_replies.value(i).contains(wanted);
+            count += kept ? 1 : 0;
+        } else {
+            for (int c = 0; c < node->childCount(); ++c)
+                if (keep(node->child(c)))
+                    kept = true;
+            node->setExpanded(kept);
+        }
+        node->setHidden(!kept);
+        return kept;
+    };
+    const QScopedValueRollback quiet(m_silence, true);
+    TreeView1->setUpdatesEnabled(false);
+    for (int top = 0; top < TreeView1->topLevelItemCount(); ++top)
+        keep(TreeView1->topLevelItem(top));
+    TreeView1->setUpdatesEnabled(true);
+    AnnoncerResultats(count);
+}
+
+void Form1::AnnoncerResultats(int count)
+{
+    const Form1Texts& captions = Textes().form1;
+    const QString said = count < 0    ? QString()
+                         : count == 0 ? QString::fromUtf8(captions.aucunResultat)
+                         : count == 1 ? QString::fromUtf8(captions.unResultat)
+                                      : QString::fromUtf8(captions.resultats).arg(count);
+    // Qt tells a screen reader of the change.
+    TxtRecherche->setAccessibleDescription(said);
+}
+
+void Form1::ChoisirPremier()
+{
+    if (TxtRecherche->text().trimmed().isEmpty())
+        return;
+    for (QTreeWidgetItemIterator node(TreeView1, QTreeWidgetItemIterator::NotHidden); *node; ++node) {
+        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        if (!EstEntree(i))
+            continue;
+        TreeView1->setCurrentItem(*node);
+        TreeView1->scrollToItem(*node);
+        TreeView1_Click();
+        m_choisi = i;
+        TreeView1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void Form1::FermerRecherche()
+{
+    if (!TxtRecherche || TxtRecherche->isHidden())
+        return;
+    m_escape->setEnabled(false);
+    RestaurerArbre();
+    if (QTreeWidgetItem* chosen = m_choisi ? Node(m_choisi) : nullptr) {
+        for (QTreeWidgetItem* parent = chosen->parent(); parent; parent = parent->parent())
+            parent->setExpanded(true);
+        TreeView1->setCurrentItem(chosen);
+        TreeView1->scrollToItem(chosen);
+    }
+    if (TxtRecherche->hasFocus())
+        TreeView1->setFocus(Qt::OtherFocusReason);
+    TxtRecherche->setVisible(false);
+    const QSignalBlocker quiet(TxtRecherche);
+    TxtRecherche->clear();
+}
+
+// Every node back, opened, selected and scrolled as the find field found them.
+void Form1::RestaurerArbre()
+{
+    const QScopedValueRollback quiet(m_silence, true);
+    TreeView1->setUpdatesEnabled(false);
+    for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
+        (*node)->setHidden(false);
+        (*node)->setExpanded(m_ouverts.contains((*node)->data(0, Qt::UserRole).toInt()));
+    }
+    QTreeWidgetItem* current = m_courant ? Node(m_courant) : nullptr;
+    TreeView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    TreeView1->clearSelection();
+    if (QTreeWidgetItem* selected = m_selection ? Node(m_selection) : nullptr)
+        selected->setSelected(true);
+    TreeView1->verticalScrollBar()->setValue(m_defilement);
+    TreeView1->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* Form1::Node(int index) const
+{
+    for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
+        if ((*node)->data(0, Qt::UserRole).toInt() == index)
+            return *node;
+    return nullptr;
+}
+
+// Qt 6.4's tree tells a screen reader nothing when a node opens or closes (measured over
+// AT-SPI): the node's own state change says it.
+void Form1::AnnoncerDepliage(QTreeWidgetItem* node)
+{
+    // The find field's own opening and closing of categories is told by its count.
+    if (m_silence || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(TreeView1);
+    const QString description = node->data(0, Qt::AccessibleDescriptionRole).toString();
+    for (int i = 0; view && i < view->childCount(); ++i) {
+        QAccessibleInterface* cell = view->child(i);
+        if (cell && cell->text(QAccessible::Name) == node->text(0)
+            && cell->text(QAccessible::Description) == description) {
+            QAccessible::State changed;
+            changed.expanded = true;
+            changed.collapsed = true;
+            QAccessibleStateChangeEvent event(cell, changed);
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Emptied and left, the field closes, and the focus stays where the user took it.
+    if (watched == TxtRecherche && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (TxtRecherche->isVisible() && !TxtRecherche->hasFocus() && TxtRecherche->text().isEmpty()) {
+                    QWidget* focus = QApplication::focusWidget();
+                    FermerRecherche();
+                    if (focus)
+                        focus->setFocus(Qt::OtherFocusReason);
+                }
+            });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::TraduireInterface()
@@ -246,6 +506,10 @@ void Form1::TraduireInterface()
     mnuApropos->setText(QString::fromUtf8(captions.mnuApropos));
     Label2->setText(QString::fromUtf8(captions.Label2));
     TreeView1->setAccessibleName(QString::fromUtf8(captions.TreeView1));
+    if (TxtRecherche) {
+        TxtRecherche->setAccessibleName(QString::fromUtf8(captions.recherche));
+        TxtRecherche->setPlaceholderText(QString::fromUtf8(captions.recherche));
+    }
     mnufrancais->setChecked(&texts == &TextesDe(Francais));
     mnuenglish->setChecked(&texts == &TextesDe(Anglais));
     // Qt's own texts too: the Print dialog, the message boxes' buttons, the description's menu.
@@ -343,6 +607,8 @@ void Form1::mnuenglish_Click()
 
 void Form1::ChangerLangue()
 {
+    // The narrowed tree and what it would restore belong to the tree about to go.
+    FermerRecherche();
     TreeView1->clear();
     RemplirEtConstruire();
 }

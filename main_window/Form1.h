@@ -1,16 +1,23 @@
 #pragma once
 // The main window: the catalogue tree on the left, the details frame on the right,
-// and the File, Language, Print and About commands.
+// and the File, Language, Print and About commands; Ctrl+Q, Ctrl+P and F1 answer as Quit, Print
+// and About do, Ctrl+C on the tree copies what the node shows, and Ctrl+F opens a field over the
+// empty band above the tree that narrows the tree to the entries holding a text.
 
 #include <QMainWindow>
+#include <QSet>
+#include <QStringList>
 
 class QAction;
 class QEvent;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPoint;
 class QPlainTextEdit;
+class QShortcut;
+class QTreeWidgetItem;
 class TreeView1Control;
 
 class Form1 : public QMainWindow {
@@ -29,6 +36,7 @@ private Q_SLOTS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -40,6 +48,17 @@ private:
     void AfficherInfo();
     void ChangerLangue();
     void MenuDuChamp(QLabel* field, const QPoint& pos);
+    void CreateShortcuts();
+    void CopierNoeud();
+    QString TexteAffiche(int index) const;
+    void OuvrirRecherche();
+    void Filtrer(const QString& text);
+    void ChoisirPremier();
+    void FermerRecherche();
+    void RestaurerArbre();
+    void AnnoncerResultats(int count);
+    QTreeWidgetItem* Node(int index) const;
+    void AnnoncerDepliage(QTreeWidgetItem* node);
 
     TreeView1Control* TreeView1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -58,4 +77,17 @@ private:
     QAction* mnuenglish = nullptr;
     QAction* mnuimpression = nullptr;
     QAction* mnuApropos = nullptr;
+
+    QLineEdit* TxtRecherche = nullptr;
+    QShortcut* m_escape = nullptr;
+    // Each node's caption, code, example and description folded for the search, by index.
+    QStringList m_replies;
+    // The tree as the find field found it, by node index, put back when it closes; and the
+    // entry the user chose among the matches, which stays chosen.
+    QSet<int> m_ouverts;
+    int m_selection = 0;
+    int m_courant = 0;
+    int m_defilement = 0;
+    int m_choisi = 0;
+    bool m_silence = false;
 };

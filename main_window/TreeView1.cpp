@@ -49,6 +49,11 @@ void TreeView1Control::mouseReleaseEvent(QMouseEvent* event)
 
 void TreeView1Control::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        Q_EMIT Copy();
+        return;
+    }
     const bool activation = widgets::IsActivationKey(event);
     // Qt's own handling first: Space selects the current node when none is selected.
     QTreeWidget::keyPressEvent(event);

@@ -887,21 +887,28 @@ void TestForm1::accessible_namesAndLabels()
 
 void TestForm1::accessible_entryNodesCarryTheirTexts_data()
 {
-    QTest::addColumn<int>("langue");
+    QTest::addColumn<int>("langue"); // negative: opened in French, then switched to English
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("example"); // as the example field shows it; empty for a category
-    QTest::newRow("French entry") << 1 << FirstEntry() << "MarbleDusk 526";
-    QTest::newRow("English entry") << 2 << FirstEntry() << "MarbleDusk 526";
-    QTest::newRow("English entry after switch") << -2 << LevelEntry() << "TravelGate human 5";
-    QTest::newRow("French last entry") << 1 << NodeCount() << "TheCalmRemain";
+    // What is heard, up to the node's own long text, which follows it: its description, or
+    // for the root the general information.
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("French entry") << 1 << FirstEntry() << "Code : MarbleDusk [montant]. Exemple : MarbleDusk 526. Description : ";
+    QTest::newRow("English entry") << 2 << FirstEntry() << "Code: MarbleDusk [amount]. Example: MarbleDusk 526. Description: ";
+    QTest::newRow("English entry after switch")
+        << -2 << LevelEntry() << "Code: TravelGate [race] [level]. Example: TravelGate human 5. Description: ";
+    // The example is the code itself: said once.
+    QTest::newRow("French last entry") << 1 << NodeCount() << "Code : TheCalmRemain. Description : ";
+    QTest::newRow("English last entry") << 2 << NodeCount() << "Code: TheCalmRemain. Description: ";
     QTest::newRow("French category") << 1 << LevelCategory() << "";
+    QTest::newRow("French root") << 1 << 1 << "";
+    QTest::newRow("English root after switch") << -2 << 1 << "";
 }
 
 void TestForm1::accessible_entryNodesCarryTheirTexts()
 {
     QFETCH(int, langue);
     QFETCH(int, index);
-    QFETCH(QString, example);
+    QFETCH(QString, heard);
     open(langue < 0 ? 1 : qint16(langue));
     if (langue < 0)
         action("mnuenglish")->trigger();
@@ -910,11 +917,7 @@ void TestForm1::accessible_entryNodesCarryTheirTexts()
     QVERIFY(node);
     QAccessibleInterface* item = AccessibleNode(tree(), node->text(0));
     QVERIFY(item);
-    // What the pane would show, in its order: code, example, description.
-    const QString description = Shown(TabDescription(index));
-    QCOMPARE(TabExemple(index), example);
-    QCOMPARE(item->text(QAccessible::Description),
-             example.isEmpty() ? description : TabCode(index) + '\n' + example + '\n' + description);
+    QCOMPARE(item->text(QAccessible::Description), heard + Shown(index == 1 ? InfoGenerale : TabDescription(index)));
     // Only a click refreshes the pane.
     QVERIFY(!child<QLabel>("Label4")->isHidden());
 }
