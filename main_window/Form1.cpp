@@ -264,7 +264,6 @@ void Form1::RemplirEtConstruire()
     // The pane follows clicks and Return only; a user moving through the tree with the
     // arrow keys hears each node's texts from the node itself, each named as the pane names it.
     const Form1Texts& captions = Textes().form1;
-    m_replies = QStringList(NodeCount() + 1);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         const int i = (*node)->data(0, Qt::UserRole).toInt();
         const QString code = Shown(TabCode(i));
@@ -275,9 +274,10 @@ void Form1::RemplirEtConstruire()
                         ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
                         : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
         (*node)->setData(0, Qt::AccessibleDescriptionRole, heard);
-        m_replies[i] = Replie(QStringList{(*node)->text(0), code, exemple, Shown(TabDescription(i))}.join(
-            QLatin1Char('\n')));
     }
+    // Folded for the find field at its first search, not here: the start and the switch
+    // would pay for a search the user may never make.
+    m_replies.clear();
 }
 
 // What the details pane shows of a node, and what Copy takes of it: an entry's code, a
@@ -356,6 +356,15 @@ void Form1::Filtrer(const QString& text)
         return;
     }
     const QString wanted = Replie(text);
+    if (m_replies.isEmpty()) {
+        m_replies = QStringList(NodeCount() + 1);
+        for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
+            const int i = (*node)->data(0, Qt::UserRole).toInt();
+            m_replies[i] = Replie(QStringList{(*node)->text(0), Shown(TabCode(i)), Shown(TabExemple(i)),
+                                              Shown(TabDescription(i))}
+                                      .join(QLatin1Char('\n')));
+        }
+    }
     int count = 0;
     // An entry stays when it holds the text, a category or the root when one of theirs stays.
     const std::function<bool(QTreeWidgetItem*)> keep = [&](QTreeWidgetItem* node) {
