@@ -5,6 +5,7 @@
 #include "main_window/Form1.h"
 #include "platform/files/App.h"
 #include "platform/testing/Weston.h"
+#include "platform/testing/WhenShown.h"
 #include "printing/Form4.h"
 #include "startup/Langue.h"
 
@@ -12,12 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -27,48 +26,9 @@
 #include <cstdlib>
 #include <functional>
 
+using platform::testing::WhenShown;
+
 namespace {
-
-QWidget* TopLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-// Acts once on the window named `name` when it shows and the window system has exposed
-// it, inside whatever modal loop shows it. A window that never comes leaves Seen() false
-// and the modal window that is up closed, so the test cannot hang.
-class WhenShown : public QObject {
-public:
-    WhenShown(QString name, std::function<void(QWidget*)> act) : m_name(std::move(name)), m_act(std::move(act))
-    {
-        m_clock.start();
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = TopLevel(m_name);
-            if (w && w->windowHandle() && w->windowHandle()->isExposed()) {
-                m_timer.stop();
-                m_seen = true;
-                m_act(w);
-            } else if (m_clock.elapsed() > 10000) {
-                m_timer.stop();
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    modal->close();
-            }
-        });
-        m_timer.start();
-    }
-    bool Seen() const { return m_seen; }
-
-private:
-    QString m_name;
-    std::function<void(QWidget*)> m_act;
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 
 // The window that WM_TRANSIENT_FOR names, 0 when it names none.
 uint32_t TransientFor(const QWidget* window)
@@ -249,7 +209,7 @@ void TestOwnersX11::dialog_transientForTheWindowItIsOpenedFrom()
     uint32_t ownerWindow = 0;
     bool checked = false;
     const bool reached = reach(window, [&](QWidget* shown) {
-        QWidget* opener = TopLevel(owner);
+        QWidget* opener = platform::testing::ShownTopLevel(owner);
         if (!opener)
             return;
         checked = true;
