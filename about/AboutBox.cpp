@@ -167,7 +167,7 @@ private:
 
 } // namespace
 
-AboutBox::AboutBox(const Module1::AboutTexts& captions)
+AboutBox::AboutBox(const Module1::AboutTexts& captions, QWidget* owner) : FixedDialog(owner)
 {
     setObjectName(QString::fromLatin1(captions.objectName));
     setWindowTitle(QString::fromUtf8(captions.Form));
@@ -246,7 +246,7 @@ void AboutBox::Label1_MouseDown(short Button, short Shift, float X, float Y)
     constexpr short CtrlMask = 2;
     // Alt is left out on purpose: the gesture also works with it held.
     if (Button == RightButton && (Shift & ShiftMask) && (Shift & CtrlMask))
-        (new Form5)->exec();
+        (new Form5(this))->exec();
 }
 
 #include "AboutBox.moc"

@@ -20,8 +20,8 @@ public:
     // The box's background, and the language chooser's buttons.
     static constexpr QRgb LightBlue = qRgb(192, 192, 255);
 
-    // Shown with exec(); deleted when closed.
-    explicit AboutBox(const Module1::AboutTexts& captions);
+    // Shown with exec() over `owner`, the window it is opened from; deleted when closed.
+    explicit AboutBox(const Module1::AboutTexts& captions, QWidget* owner = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,9 +5,10 @@
 #include "widgets/Twips.h"
 
 
-FixedDialog::FixedDialog() : widgets::FormDialog(nullptr)
+FixedDialog::FixedDialog(QWidget* owner) : widgets::FormDialog(owner)
 {
-    // A dialog window without an owner: the desktop keeps it out of the task bar.
+    // A dialog window: the desktop keeps it out of the task bar. Its place is its own
+    // (PlaceClientArea), so Qt does not centre it over the owner.
     widgets::SetUpForm(this, nullptr,
                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint);

@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-Form5::Form5()
+Form5::Form5(QWidget* owner) : FixedDialog(owner)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Secret!"));

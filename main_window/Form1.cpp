@@ -624,14 +624,14 @@ void Form1::ChangerLangue()
 
 void Form1::mnuimpression_Click()
 {
-    // Modal without an owner: the main window takes no input until the preview closes,
-    // and the preview deletes itself when it does.
-    auto* preview = new Form4;
+    // Modal over the main window, which takes no input until the preview closes; the
+    // preview deletes itself when it does.
+    auto* preview = new Form4(this);
     preview->exec();
 }
 
 void Form1::mnuApropos_Click()
 {
-    // Modal without an owner; the box deletes itself when it closes.
-    (new AboutBox(Textes().about))->exec();
+    // Modal over the main window; the box deletes itself when it closes.
+    (new AboutBox(Textes().about, this))->exec();
 }

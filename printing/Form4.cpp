@@ -5,6 +5,7 @@
 #include "widgets/Form.h"
 #include "widgets/Named.h"
 #include "platform/controls/Placement.h"
+#include "platform/controls/Transient.h"
 #include "widgets/Twips.h"
 
 #include <QPushButton>
@@ -63,6 +64,14 @@ void Form4::CreateControls()
 
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+}
+
+void Form4::setVisible(bool visible)
+{
+    widgets::FormDialog::setVisible(visible);
+    // An ordinary window, which Qt does not mark as transient for its owner under X11.
+    if (visible)
+        platform::NameOwnerToWindowManager(this);
 }
 
 void Form4::Command2_Click()

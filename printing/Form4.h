@@ -1,7 +1,7 @@
 #pragma once
 // The print preview: the whole catalogue of the active language composed into one
 // formatted document, which the user can print whole, or only the part selected.
-// Shown modally without an owner; deleted when closed.
+// Shown modally over the window it is opened from; deleted when closed.
 
 #include "widgets/FormKeys.h"
 
@@ -22,6 +22,8 @@ public:
     // The program's printer: the settings the Print dialog edits, kept for the session.
     // Made on first use, as it asks the print server for its queues.
     static QPrinter& Printer();
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,8 +9,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,6 +21,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -85,6 +89,16 @@ protected:
     }
 };
 
+// Where a Print to File goes unless the user names another file: a file named after the
+// program in the user's documents folder, or in the home when there is no such folder.
+QString DefaultPdfPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("quillmark.pdf"));
+}
+
 class PrintDialog : public QPrintDialog {
 public:
     using QPrintDialog::QPrintDialog;
@@ -94,6 +108,12 @@ public:
         QPrintDialog::setVisible(visible);
         if (visible && !m_lock)
             m_lock = new RangeLock(*this);
+        // With no file chosen yet, Qt's dialog offers a folder alone under Wayland (a first
+        // Print to File then answers that it is a directory) and a name of its own making
+        // under X11. A file chosen earlier in the session is offered again as it is.
+        if (visible && printer()->outputFileName().isEmpty())
+            if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setText(DefaultPdfPath());
     }
 
     // Qt's dialog asks the print server about the chosen queue again when it is
@@ -326,7 +346,11 @@ void Form4::Command1_Click()
         // it: a server that does not answer must not hold the windows.
         if (!g_printer || g_printer->outputFormat() == QPrinter::NativeFormat)
             platform::Printer::CheckServer();
-        document.Open(Printer());
+        QPrinter& settings = Printer();
+        // The job's name at the print server, or the PDF file's title; and its creator.
+        settings.setDocName(RichTextBox1->document()->firstBlock().text());
+        settings.setCreator(QStringLiteral("Quillmark " QUILLMARK_VERSION));
+        document.Open(settings);
     });
     Etape(echec, [&] { document.Draw(*RichTextBox1); });
     Etape(echec, [&] { document.End(); });

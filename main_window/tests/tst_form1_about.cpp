@@ -49,13 +49,13 @@ void TestForm1About::about_opensTheBoxOfTheLanguage()
 
     QString opened;
     QString caption;
-    bool ownerless = false;
+    bool overMainWindow = false;
     bool blocksMainWindow = false;
     QPointer<QWidget> shown;
     ModalPoller onBox([](QWidget*) { return true; }, [&](QWidget* about) {
         opened = about->objectName();
         caption = about->windowTitle();
-        ownerless = about->parentWidget() == nullptr;
+        overMainWindow = about->parentWidget() == form.data();
         blocksMainWindow = about->isModal() && QApplication::activeModalWidget() == about;
         shown = about;
         QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -65,7 +65,7 @@ void TestForm1About::about_opensTheBoxOfTheLanguage()
     QVERIFY(onBox.Seen());
     QCOMPARE(opened, box);
     QCOMPARE(caption, box == QLatin1String("Form2") ? QStringLiteral("A propos...") : QStringLiteral("About..."));
-    QVERIFY(ownerless);
+    QVERIFY(overMainWindow);
     QVERIFY(blocksMainWindow);
     // OK has destroyed the box; the main window takes input again, in the same language.
     QVERIFY(shown.isNull());

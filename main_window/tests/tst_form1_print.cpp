@@ -18,7 +18,7 @@ namespace {
 struct Preview {
     bool seen = false;
     bool gone = false; // deleted once closed, by the time the menu command returned
-    bool ownerless = false;
+    bool overMainWindow = false;
     bool applicationModal = false;
     QString print;
     QString title;
@@ -32,7 +32,7 @@ class TestForm1Print : public QObject {
 
 private Q_SLOTS:
     void cleanup();
-    void printMenu_opensThePreviewModallyWithoutOwner();
+    void printMenu_opensThePreviewModallyOverTheMainWindow();
     void printMenu_composesTheLanguageActiveAtEachOpening_data();
     void printMenu_composesTheLanguageActiveAtEachOpening();
 
@@ -65,7 +65,7 @@ Preview TestForm1Print::printAndCancel()
     ModalPoller poller(ModalPoller::Named(QStringLiteral("Form4")), [&](QWidget* w) {
         preview = w;
         seen.seen = true;
-        seen.ownerless = w->parentWidget() == nullptr;
+        seen.overMainWindow = w->parentWidget() == form.data();
         seen.applicationModal = w->windowModality() == Qt::ApplicationModal
                                 && QApplication::activeModalWidget() == w;
         seen.print = w->findChild<QPushButton*>(QStringLiteral("Command1"))->text();
@@ -78,13 +78,13 @@ Preview TestForm1Print::printAndCancel()
     return seen;
 }
 
-void TestForm1Print::printMenu_opensThePreviewModallyWithoutOwner()
+void TestForm1Print::printMenu_opensThePreviewModallyOverTheMainWindow()
 {
     open(1);
     const Preview seen = printAndCancel();
     QVERIFY(seen.seen);
     QVERIFY(seen.gone);
-    QVERIFY(seen.ownerless);
+    QVERIFY(seen.overMainWindow);
     QVERIFY(seen.applicationModal);
     QVERIFY(form->findChildren<QDialog*>().isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);

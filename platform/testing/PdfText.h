@@ -1,8 +1,10 @@
 #pragma once
 // PdfText: what a PDF file reads as, through pdftotext from Debian's poppler-utils,
-// in the order it was drawn, and where its words stand across the page. A test that
-// cannot run the tool fails rather than passes.
+// in the order it was drawn, and where its words stand across the page; and what its
+// information dictionary says, through pdfinfo. A test that cannot run the tools fails
+// rather than passes.
 
+#include <QHash>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,6 +75,22 @@ inline PdfWords ReadPdfWords(const QString& path)
         content.words.append({text, m.captured(2).toDouble(), m.captured(4).toDouble(), m.captured(3).toDouble()});
     }
     return content;
+}
+
+// pdfinfo's fields ("Title", "Creator", "Pages", ...) by name; empty when it could not read the file.
+inline QHash<QString, QString> ReadPdfInfo(const QString& path)
+{
+    QHash<QString, QString> fields;
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return fields;
+    static const QRegularExpression field(QStringLiteral("^([^:\\n]+):[ \\t]*(.*)$"), QRegularExpression::MultilineOption);
+    for (auto it = field.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        fields.insert(m.captured(1), m.captured(2).trimmed());
+    }
+    return fields;
 }
 
 // The text with every blank, line break and page break taken out, so that texts
