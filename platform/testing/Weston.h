@@ -94,9 +94,9 @@ public:
         // In the sanitizer run, a client on Wayland exits with 128 bytes that a graphics library
         // it loads and unloads again allocated: their frames name no module, so no suppression
         // can single them out. The client's own leaks are checked by its X11 rows.
-        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        // (Only a sanitizer build reads the variable.)
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         QProcess client;
         client.setProcessEnvironment(environment);
         client.start(program, arguments);
