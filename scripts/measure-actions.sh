@@ -38,16 +38,18 @@ for extra in ${QUILLMARK_ALSO:-}; do
   add_quillmark "${extra%%=*}" "${extra#*=}"
 done
 
-# No print server: the Print dialog offers the PDF file alone, and prints to $HOME/print.pdf.
+# No print server: the Print dialog offers the PDF file alone, which Quillmark names
+# $HOME/quillmark.pdf (no Documents folder here), and the yardstick and earlier builds
+# $HOME/print.pdf.
 export HOME="$work/home" CUPS_SERVER="$work/no-print-server"
 cd "$HOME"
 entry=$("$work/yardstick_window" --entry-point | tr ' ' ,)
 
 # once <name>: one run; appends its times to runs/<name>
 once() {
-  local name=$1 try status
+  local name=$1 try status pdf
   for try in 1 2 3 4 5; do
-    rm -f "$HOME/print.pdf"
+    rm -f "$HOME/quillmark.pdf" "$HOME/print.pdf"
     [ "$name" = yardstick ] || printf ' 2 \r\n' > "$work/$name/lang.dat"
     status=0
     "$work/first_window" --actions "$entry" "${title[$name]}" "${path[$name]}" >> "$work/runs/$name" 2>> "$work/stderr.log" || status=$?
@@ -57,7 +59,9 @@ once() {
       cat "$work/stderr.log" >&2
       exit 1
     fi
-    if ! tail -c 32 "$HOME/print.pdf" 2>/dev/null | grep -q '%%EOF'; then
+    pdf=$HOME/quillmark.pdf
+    [ -e "$pdf" ] || pdf=$HOME/print.pdf
+    if ! tail -c 32 "$pdf" 2>/dev/null | grep -q '%%EOF'; then
       echo "$name: the print left no whole PDF file" >&2
       exit 1
     fi
