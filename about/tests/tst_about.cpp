@@ -5,6 +5,7 @@
 #include "program_icon/ProgramIcon.h"
 #include "widgets/Fonts.h"
 #include "widgets/Twips.h"
+#include "platform/testing/ButtonFace.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/LanguageRows.h"
@@ -294,25 +295,11 @@ void TestAbout::box_okFlatWhiteInsideItsEdges()
     ok->setDown(false);
 
     const QColor white(Qt::white);
-    // Inside the edges (two pixels raised, one pressed, one more for the focus), but for the
-    // caption and the focus rectangle around it.
-    const int edge = (pressed ? 1 : 2) + (focused ? 1 : 0);
-    const QRect inside = image.rect().adjusted(edge, edge, -edge, -edge);
-    const QFontMetrics metrics(ok->font());
-    QRect words(0, 0, metrics.horizontalAdvance(ok->text()) + 10, metrics.height() + 6);
-    words.moveCenter(image.rect().center());
-    words.adjust(0, 0, 1, 1); // a pressed caption moves a pixel
-    int other = 0;
-    QColor first;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (!words.contains(x, y) && image.pixelColor(x, y) != white) {
-                if (other++ == 0)
-                    first = image.pixelColor(x, y);
-            }
-    QVERIFY2(other == 0, qPrintable(QStringLiteral("%1 pixels of the face are not white, such as %2")
-                                        .arg(other)
-                                        .arg(first.name())));
+    const platform::testing::OffFace off =
+        platform::testing::PixelsOffTheFace(image, *ok, ok->text(), white, pressed, focused);
+    QVERIFY2(off.count == 0, qPrintable(QStringLiteral("%1 pixels of the face are not white, such as %2")
+                                            .arg(off.count)
+                                            .arg(off.first.name())));
 
     // The edges, from the corner on: lit at the top left and shaded at the bottom right when
     // raised (the light of a white face is the face's own white), shaded at the top left when

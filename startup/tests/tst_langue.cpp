@@ -2,6 +2,7 @@
 #include "platform/files/App.h"
 #include "platform/RuntimeError.h"
 #include "widgets/Twips.h"
+#include "platform/testing/ButtonFace.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
 #include "platform/testing/Unprivileged.h"
@@ -318,25 +319,11 @@ void TestLangue::layout_buttonsFlatLightBlueInsideTheirEdges()
     face->setDown(false);
 
     const QColor lightBlue(192, 192, 255);
-    // Inside the edges (two pixels raised, one pressed, one more for the focus), but for the
-    // caption and the focus rectangle around it.
-    const int edge = (pressed ? 1 : 2) + (focused ? 1 : 0);
-    const QRect inside = image.rect().adjusted(edge, edge, -edge, -edge);
-    const QFontMetrics metrics(face->font());
-    QRect words(0, 0, metrics.horizontalAdvance(caption) + 10, metrics.height() + 6);
-    words.moveCenter(image.rect().center());
-    words.adjust(0, 0, 1, 1); // a pressed caption moves a pixel
-    int other = 0;
-    QColor first;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (!words.contains(x, y) && image.pixelColor(x, y) != lightBlue) {
-                if (other++ == 0)
-                    first = image.pixelColor(x, y);
-            }
-    QVERIFY2(other == 0, qPrintable(QStringLiteral("%1 pixels of the face are not 192,192,255, such as %2")
-                                        .arg(other)
-                                        .arg(first.name())));
+    const platform::testing::OffFace off =
+        platform::testing::PixelsOffTheFace(image, *face, caption, lightBlue, pressed, focused);
+    QVERIFY2(off.count == 0, qPrintable(QStringLiteral("%1 pixels of the face are not 192,192,255, such as %2")
+                                            .arg(off.count)
+                                            .arg(off.first.name())));
 
     // The edges: lit at the top left and shaded at the bottom right when raised, shaded at
     // the top left when pressed.
