@@ -3,6 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <mutex>
 
 #include <unistd.h>
@@ -14,8 +15,8 @@ namespace {
 struct Held {
     QtMsgType Type;
     // The context's strings are copied: the file and function of a message need not outlive it.
+    // A null one stands for a null pointer, which Qt's handler tells from an empty string.
     QByteArray File, Function, Category;
-    bool HasFile, HasFunction, HasCategory;
     int Line;
     QString Message;
 };
@@ -31,18 +32,11 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
         const QByteArray text = g_line(message) + '\n';
         // Written and ended at once: Qt aborts as soon as this returns, and the process is in
         // whatever state the toolkit failed in, so neither destructors nor atexit run.
-        for (qsizetype done = 0; done < text.size();) {
-            const ssize_t written = ::write(STDERR_FILENO, text.constData() + done, size_t(text.size() - done));
-            if (written <= 0)
-                break;
-            done += written;
-        }
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr); // unbuffered: all of it, or up to an error
         ::_exit(1);
     }
     const std::lock_guard<std::mutex> hold(g_lock);
-    g_held.append({type, QByteArray(context.file), QByteArray(context.function), QByteArray(context.category),
-                   context.file != nullptr, context.function != nullptr, context.category != nullptr, context.line,
-                   message});
+    g_held.append({type, context.file, context.function, context.category, context.line, message});
 }
 
 } // namespace
@@ -62,9 +56,9 @@ void ReleaseToolkitMessages()
         held.swap(g_held);
     }
     for (const Held& message : held) {
-        const QMessageLogContext context(message.HasFile ? message.File.constData() : nullptr, message.Line,
-                                         message.HasFunction ? message.Function.constData() : nullptr,
-                                         message.HasCategory ? message.Category.constData() : nullptr);
+        const auto text = [](const QByteArray& copy) { return copy.isNull() ? nullptr : copy.constData(); };
+        const QMessageLogContext context(text(message.File), message.Line, text(message.Function),
+                                         text(message.Category));
         g_qt(message.Type, context, message.Message);
     }
 }
