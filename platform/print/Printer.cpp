@@ -8,20 +8,21 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThread>
 #include <QTimer>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -112,51 +113,38 @@ protected:
 
 // Runs `ask` on a thread of its own and waits for it at most `boundMs`, drawing the
 // windows and running timers meanwhile; the user's input waits until it is done. The
-// thread wakes the wait as soon as it has the answer.
+// answer ends the wait as soon as it comes. A thread that never answers is let go: it
+// has no owner, so nothing waits on it or destroys it while it runs, not even at exit
+// (a pool's destructor would wait on it, and a running QThread destroyed aborts).
 CheckResult WithinBound(CheckResult (*ask)(), int boundMs)
 {
-    struct Shared {
-        std::mutex lock;
-        bool done = false;
-        CheckResult result;
-        QEventLoop* waiting = nullptr; // while it runs
-    };
-    auto shared = std::make_shared<Shared>();
-    std::thread([shared, ask] {
-        CheckResult result = ask();
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->result = std::move(result);
-        shared->done = true;
-        if (shared->waiting)
-            QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    }).detach();
-
-    QDeadlineTimer deadline(boundMs);
-    if (QCoreApplication::instance()) {
-        HoldCloses holdCloses;
-        QEventLoop loop;
-        QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-        bool wait = false;
-        {
-            std::lock_guard<std::mutex> guard(shared->lock);
-            wait = !shared->done;
-            shared->waiting = &loop;
-        }
-        if (wait)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        // A wake that comes too late dies with the loop.
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->waiting = nullptr;
+    QPromise<CheckResult> promise;
+    const QFuture<CheckResult> answer = promise.future();
+    QThread* asking = QThread::create([ask, promise = std::move(promise)]() mutable {
+        promise.start();
+        promise.addResult(ask());
+        promise.finish();
+    });
+    const CheckResult silent{false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
+    if (!QCoreApplication::instance()) {
+        asking->start();
+        // No event loop to delete it later: the one that answered is deleted here.
+        if (!asking->wait(QDeadlineTimer(boundMs)))
+            return silent;
+        delete asking;
+        return answer.result();
     }
-    std::unique_lock<std::mutex> guard(shared->lock);
-    while (!shared->done && !deadline.hasExpired()) {
-        guard.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        guard.lock();
-    }
-    if (!shared->done)
-        return {false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
-    return shared->result;
+    QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
+    asking->start();
+    HoldCloses holdCloses;
+    QEventLoop loop;
+    QFutureWatcher<CheckResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(answer);
+    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    if (!answer.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer.isFinished() ? answer.result() : silent;
 }
 
 // A server that did not answer is not asked again until the user acts again (a click
