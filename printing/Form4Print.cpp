@@ -32,7 +32,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 using platform::RuntimeError;
 
@@ -144,15 +143,15 @@ void PrintEveryPage(QPrinter& printer, bool selection)
     printer.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
     printer.setFromTo(0, 0);
     QPrintEngine* engine = printer.printEngine();
-    const QStringList options = engine ? engine->property(CupsOptions).toStringList() : QStringList();
-    QStringList kept;
-    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    QStringList options = engine ? engine->property(CupsOptions).toStringList() : QStringList();
+    const qsizetype given = options.size();
+    for (qsizetype i = 0; i + 1 < options.size();)
         if (options[i] == QLatin1String("page-ranges") || options[i] == QLatin1String("page-set"))
-            continue;
-        kept << options[i] << options[i + 1];
-    }
-    if (kept.size() != options.size())
-        engine->setProperty(CupsOptions, kept);
+            options.remove(i, 2);
+        else
+            i += 2;
+    if (options.size() != given)
+        engine->setProperty(CupsOptions, options);
 }
 
 // A new printer for one job, set up as the settings: the queue, the page, the copies,
@@ -194,10 +193,10 @@ public:
     {
         // Without a printer Qt falls back on a PDF file; with no file named either, there
         // is nowhere to print, and QPainter would complain on the console.
-        if (!settings.isValid()
-            || (settings.outputFormat() == QPrinter::PdfFormat && settings.outputFileName().isEmpty()))
+        const bool toFile = settings.outputFormat() == QPrinter::PdfFormat;
+        if (!settings.isValid() || (toFile && settings.outputFileName().isEmpty()))
             Raise(QStringLiteral("no printer"), ENODEV);
-        if (settings.outputFormat() == QPrinter::PdfFormat) {
+        if (toFile) {
             m_path = settings.outputFileName();
             m_file = std::make_unique<QPdfWriter>(m_path);
             m_file->setResolution(settings.resolution());
@@ -265,22 +264,17 @@ public:
         if (!m_painter.isActive())
             return;
         const bool ended = m_painter.end();
-        if (!m_path.isEmpty()) {
-            if (!platform::Printer::PdfComplete(m_path)) {
-                const int reason = platform::Printer::WhyPdfIsIncomplete(m_path);
-                // Removed unless another file has taken its name since.
-                if (platform::Printer::IdOf(m_path) == m_written)
-                    ::unlink(QFile::encodeName(m_path).constData());
-                Raise(QStringLiteral("the document was not written to %1").arg(m_path), reason);
-            }
-            if (!ended)
-                Raise(QStringLiteral("the document cannot be finished"), EIO);
-            return;
+        if (!m_path.isEmpty() && !platform::Printer::PdfComplete(m_path)) {
+            const int reason = platform::Printer::WhyPdfIsIncomplete(m_path);
+            // Removed unless another file has taken its name since.
+            if (platform::Printer::IdOf(m_path) == m_written)
+                QFile::remove(m_path);
+            Raise(QStringLiteral("the document was not written to %1").arg(m_path), reason);
         }
-        if (!ended || m_job->printerState() == QPrinter::Error)
+        if (!ended || (m_job && m_job->printerState() == QPrinter::Error))
             Raise(QStringLiteral("the document cannot be finished"), EIO);
         QString words;
-        if (platform::Printer::PrintServerRefused(&words))
+        if (m_job && platform::Printer::PrintServerRefused(&words))
             throw RuntimeError(RuntimeError::PrinterError, words, ECONNREFUSED);
     }
 
@@ -293,20 +287,17 @@ private:
     QPainter m_painter;
 };
 
-// The printer dies with the application object, while the print plugins still exist.
-void ReleasePrinter()
-{
-    delete g_printer;
-    g_printer = nullptr;
-}
-
 } // namespace
 
 QPrinter& Form4::Printer()
 {
     if (!g_printer) {
         g_printer = new QPrinter(QPrinter::HighResolution);
-        qAddPostRoutine(ReleasePrinter);
+        // It dies with the application object, while the print plugins still exist.
+        qAddPostRoutine([] {
+            delete g_printer;
+            g_printer = nullptr;
+        });
     }
     return *g_printer;
 }
