@@ -139,15 +139,6 @@ struct Level {
     struct stat status {};
 };
 
-int OpenIn(int at, const char* name)
-{
-    // A folder the user may search but not list still opens for the steps below it.
-    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd;
-}
-
 // `level` again, on a descriptor of its own.
 Level Copy(const Level& level)
 {
@@ -175,7 +166,7 @@ Level Walk(const Level& from, const QByteArray& path, int* links);
 Level Step(const Level& holder, const QByteArray& name, int* links)
 {
     Level level;
-    level.fd = Fd(OpenIn(holder.fd.Get(), name.constData()));
+    level.fd = Fd(OpenFolder(holder.fd.Get(), name.constData()));
     if (level.fd.Get() < 0) {
         const int error = errno;
         struct stat link {};
@@ -320,21 +311,15 @@ int App::OpenUserFolder(const QString& folder)
         Level next;
         if (last) {
             // The settings folder itself is never a link, whoever made it.
-            next.fd = Fd(OpenIn(here.fd.Get(), name.constData()));
+            next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
             if (next.fd.Get() < 0 && errno == ENOENT) {
                 if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
                     RaiseFailure(errno);
                 made = true;
-                next.fd = Fd(OpenIn(here.fd.Get(), name.constData()));
+                next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
             }
-            if (next.fd.Get() < 0) {
-                const int error = errno;
-                struct stat status {};
-                if (::fstatat(here.fd.Get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-                    && S_ISLNK(status.st_mode))
-                    RaiseAccessFailure(ELOOP);
-                RaiseFailure(error);
-            }
+            if (next.fd.Get() < 0)
+                RaiseFolderFailure(here.fd.Get(), name.constData(), errno);
             if (::fstat(next.fd.Get(), &next.status) != 0)
                 RaiseFailure(errno);
         } else {

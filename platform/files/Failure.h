@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,25 @@ inline QByteArray FolderOf(const QByteArray& path)
     struct stat status {};
     if (error == ENOENT && ::stat(FolderOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
+    RaiseFailure(error);
+}
+
+// The folder `name` in `at` (AT_FDCWD for a path), never reached through a final link; one
+// the user may search but not list still opens, for the steps below it. -1 and errno when not.
+inline int OpenFolder(int at, const char* name)
+{
+    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+// Raises why OpenFolder failed with `error`: ELOOP when `name` is a link, else as RaiseFailure.
+[[noreturn]] inline void RaiseFolderFailure(int at, const char* name, int error)
+{
+    struct stat status {};
+    if (::fstatat(at, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+        RaiseAccessFailure(ELOOP);
     RaiseFailure(error);
 }
 

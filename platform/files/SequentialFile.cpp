@@ -197,16 +197,9 @@ void OutputFile::Open(const QByteArray& native)
     // Every later step names the file relative to this one folder, which is never
     // reached through a final link.
     const QByteArray folder = FolderOf(native);
-    m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_folder < 0 && errno == EACCES)
-        m_folder = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_folder < 0) {
-        const int error = errno;
-        struct stat status {};
-        if (::lstat(folder.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            RaiseAccessFailure(ELOOP);
-        RaiseFailure(error);
-    }
+    m_folder = OpenFolder(AT_FDCWD, folder.constData());
+    if (m_folder < 0)
+        RaiseFolderFailure(AT_FDCWD, folder.constData(), errno);
     OpenInFolder(native);
 }
 
