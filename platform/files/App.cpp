@@ -9,6 +9,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <pwd.h>
+#include <utility>
 
 namespace platform {
 
@@ -78,29 +79,20 @@ bool Within(const QString& path, const QString& folder)
 class Fd {
 public:
     explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { Reset(); }
-    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
-    Fd& operator=(Fd&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            m_fd = other.Release();
-        }
-        return *this;
-    }
-    int Get() const { return m_fd; }
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void Reset()
+    ~Fd()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        m_fd = -1;
     }
+    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
+    // The descriptor held before goes with `other`.
+    Fd& operator=(Fd&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -205,23 +197,24 @@ Level Walk(const Level& from, const QByteArray& path, int* links)
     return here;
 }
 
-// The folder at the absolute `path`, walked from the root; raises as Step.
-Level FromRoot(const QString& path)
+// The folder at the absolute `path`, walked from the root; empty when a step fails.
+std::optional<Level> FromRoot(const QString& path)
 {
     int links = 0;
-    return Walk(Root(), QFile::encodeName(path), &links);
+    try {
+        return Walk(Root(), QFile::encodeName(path), &links);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
 }
 
 // The user's own folder at `path`, reached through trusted levels only; empty when not.
 std::optional<Level> OwnFolder(const QString& path)
 {
-    try {
-        Level level = FromRoot(path);
-        if (S_ISDIR(level.status.st_mode) && level.status.st_uid == ::geteuid())
-            return level;
-    } catch (const RuntimeError&) {
-    }
-    return std::nullopt;
+    std::optional<Level> level = FromRoot(path);
+    if (level && !(S_ISDIR(level->status.st_mode) && level->status.st_uid == ::geteuid()))
+        level.reset();
+    return level;
 }
 
 // Where the settings folders hang from, and the level checks start at.
@@ -248,12 +241,7 @@ ConfigBase Home()
     if (!QDir::isAbsolutePath(database))
         return {NoHome, NoHome + QStringLiteral("/.config"), std::nullopt};
     const QString clean = QDir::cleanPath(database);
-    std::optional<Level> opened;
-    try {
-        opened = FromRoot(clean);
-    } catch (const RuntimeError&) {
-    }
-    return {clean, clean + QStringLiteral("/.config"), std::move(opened)};
+    return {clean, clean + QStringLiteral("/.config"), FromRoot(clean)};
 }
 
 ConfigBase Base()
@@ -308,14 +296,17 @@ int App::OpenUserFolder(const QString& folder)
         const QByteArray& name = names[i];
         const bool last = i == names.size() - 1;
         bool made = false;
+        const auto make = [&] {
+            if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
+                RaiseFailure(errno);
+            made = true;
+        };
         Level next;
         if (last) {
             // The settings folder itself is never a link, whoever made it.
             next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
             if (next.fd.Get() < 0 && errno == ENOENT) {
-                if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
-                    RaiseFailure(errno);
-                made = true;
+                make();
                 next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
             }
             if (next.fd.Get() < 0)
@@ -328,9 +319,7 @@ int App::OpenUserFolder(const QString& folder)
             } catch (const RuntimeError& error) {
                 if (error.SystemError() != ENOENT)
                     throw;
-                if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
-                    RaiseFailure(errno);
-                made = true;
+                make();
                 next = Step(here, name, &links);
             }
         }
