@@ -155,31 +155,31 @@ void InputFile::Close()
     m_begin = m_end = 0;
 }
 
-OutputFile::OutputFile(const QString& path)
+// Both open through the default constructor: a throw from their bodies then runs the
+// destructor, which drops what was opened.
+OutputFile::OutputFile(const QString& path) : OutputFile()
 {
-    try {
-        Open(QFile::encodeName(path));
-    } catch (...) {
-        Abandon();
-        throw;
-    }
+    const QByteArray native = QFile::encodeName(path);
+    Name(native);
+    // Every later step names the file relative to this one folder, which is never
+    // reached through a final link.
+    const QByteArray folder = FolderOf(native);
+    m_folder = OpenFolder(AT_FDCWD, folder.constData());
+    if (m_folder < 0)
+        RaiseFolderFailure(AT_FDCWD, folder.constData(), errno);
+    OpenInFolder(native);
 }
 
-OutputFile::OutputFile(int folder, const QString& name)
+OutputFile::OutputFile(int folder, const QString& name) : OutputFile()
 {
-    try {
-        const QByteArray native = QFile::encodeName(name);
-        if (native.contains('/'))
-            RaiseAccessFailure(EINVAL);
-        Name(native);
-        m_folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-        if (m_folder < 0)
-            RaiseAccessFailure(errno);
-        OpenInFolder(native);
-    } catch (...) {
-        Abandon();
-        throw;
-    }
+    const QByteArray native = QFile::encodeName(name);
+    if (native.contains('/'))
+        RaiseAccessFailure(EINVAL);
+    Name(native);
+    m_folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (m_folder < 0)
+        RaiseAccessFailure(errno);
+    OpenInFolder(native);
 }
 
 void OutputFile::Name(const QByteArray& native)
@@ -189,18 +189,6 @@ void OutputFile::Name(const QByteArray& native)
     m_name = FileName(native);
     if (m_name.isEmpty())
         RaiseAccessFailure(EISDIR);
-}
-
-void OutputFile::Open(const QByteArray& native)
-{
-    Name(native);
-    // Every later step names the file relative to this one folder, which is never
-    // reached through a final link.
-    const QByteArray folder = FolderOf(native);
-    m_folder = OpenFolder(AT_FDCWD, folder.constData());
-    if (m_folder < 0)
-        RaiseFolderFailure(AT_FDCWD, folder.constData(), errno);
-    OpenInFolder(native);
 }
 
 void OutputFile::OpenInFolder(const QByteArray& native)

@@ -79,7 +79,7 @@ public:
     static void RemoveLeftovers(int folder, const QString& name);
 
 private:
-    void Open(const QByteArray& native);
+    OutputFile() = default;
     void Name(const QByteArray& native);
     void OpenInFolder(const QByteArray& native); // m_name in m_folder, both set
     void OpenInPlace(int reason);
