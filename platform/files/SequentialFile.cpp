@@ -37,13 +37,6 @@ bool WriteAll(int fd, const char* bytes, qsizetype size, off_t offset)
     return true;
 }
 
-// The text Print gives a number, without the line break.
-QByteArray PrintedNumber(qint16 number)
-{
-    const int value = number;
-    return (value < 0 ? "-" : " ") + QByteArray::number(value < 0 ? -value : value) + ' ';
-}
-
 // The last part of a path, or nothing when it names no file ("", ".", "..").
 QByteArray FileName(const QByteArray& native)
 {
@@ -312,7 +305,9 @@ void OutputFile::Print(qint16 number)
 {
     if (m_fd < 0)
         RaiseAccessFailure(EBADF, QStringLiteral("the file is closed"));
-    const QByteArray bytes = PrintedNumber(number) + "\r\n";
+    // In int, so that -32768 has its digits.
+    const int value = number;
+    const QByteArray bytes = (value < 0 ? "-" : " ") + QByteArray::number(value < 0 ? -value : value) + " \r\n";
     if (m_temporary.isEmpty()) {
         m_pending += bytes;
         return;
