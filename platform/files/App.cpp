@@ -98,11 +98,6 @@ private:
     int m_fd;
 };
 
-bool OpenToOthers(const struct stat& status)
-{
-    return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
 // A level on the way to a home or a settings folder: nobody but the user and root can
 // change what it holds (the sticky bit keeps others' hands off the user's entries).
 bool Trusted(const struct stat& status)

@@ -80,12 +80,14 @@ inline int NotRegular(const struct stat& status)
     RaiseAccessFailure(error, error == EINVAL ? QStringLiteral("%1 is not a regular file").arg(path) : QString());
 }
 
+// Writable by group or others.
+inline bool OpenToOthers(const struct stat& status) { return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
 // EPERM for a folder another user could change under us: not the effective user's own, or
 // writable by group or others without the sticky bit; 0 otherwise.
 inline int ForeignOrOpen(const struct stat& folder)
 {
-    const bool openToOthers = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
-    return folder.st_uid != ::geteuid() || openToOthers ? EPERM : 0;
+    return folder.st_uid != ::geteuid() || (OpenToOthers(folder) && (folder.st_mode & S_ISVTX) == 0) ? EPERM : 0;
 }
 
 } // namespace platform::files
