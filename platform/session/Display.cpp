@@ -79,12 +79,13 @@ DisplayProblem ProbeWayland(const QByteArray& name)
         [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
     wl_callback_add_listener(sync, &listener, &answered);
     const std::unique_ptr<wl_callback, void (*)(wl_callback*)> destroying(sync, wl_callback_destroy);
-    while (!answered) {
-        if (wl_display_prepare_read(display) != 0) {
-            if (wl_display_dispatch_pending(display) < 0)
-                return DisplayProblem::Unreachable;
+    for (;;) {
+        if (wl_display_dispatch_pending(display) < 0)
+            return DisplayProblem::Unreachable;
+        if (answered)
+            return DisplayProblem::None;
+        if (wl_display_prepare_read(display) != 0)
             continue;
-        }
         pollfd wait{wl_display_get_fd(display), POLLIN, 0};
         // A request not yet sent (the socket's buffer full) waits for room as well.
         if (wl_display_flush(display) < 0) {
@@ -107,10 +108,7 @@ DisplayProblem ProbeWayland(const QByteArray& name)
         } else {
             wl_display_cancel_read(display);
         }
-        if (wl_display_dispatch_pending(display) < 0)
-            return DisplayProblem::Unreachable;
     }
-    return DisplayProblem::None;
 }
 
 QStringList g_pluginFoldersForTesting;
