@@ -74,14 +74,14 @@ public:
             m_root = geometry->root;
     }
 
-    // The window is there, on a screen of the server.
+    // The window is there, on a screen of the server: what the rest is asked of.
     bool Exists() const { return m_root != XCB_WINDOW_NONE; }
 
     // The frame the running window manager will put around the window: asked before the
     // window is mapped, and waited for a short while. None without a window manager that answers.
     QMargins FrameExtents()
     {
-        if (!Exists() || !WindowManagerOffers(m_atoms[RequestFrameExtents]))
+        if (!WindowManagerOffers(m_atoms[RequestFrameExtents]))
             return QMargins();
         xcb_delete_property(m_c, m_window, m_atoms[FrameExtentsAtom]);
         xcb_client_message_event_t request = {};
@@ -106,8 +106,6 @@ public:
     // The part of `screen` the window manager leaves to windows (panels and docks taken off).
     QRect WorkArea(const QRect& screen)
     {
-        if (!Exists())
-            return screen;
         const std::vector<uint32_t> areas = Cardinals(m_root, m_atoms[WorkAreaAtom]);
         const std::vector<uint32_t> current = Cardinals(m_root, m_atoms[CurrentDesktop]);
         size_t desktop = current.size() == 1 ? current[0] : 0;
