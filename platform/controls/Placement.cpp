@@ -21,11 +21,24 @@ namespace platform {
 
 namespace {
 
-int FitAlong(int start, int length, int areaStart, int areaLength)
+// Along one side: the position nearest `from` of a window whose frame, `length` pixels with
+// `before` of them ahead of the window, lies inside the area, where the window is put at its
+// position scaled about the screen's `origin` and rounded.
+int FitAlong(int from, int origin, int before, int length, int areaStart, int areaLength, qreal scale)
 {
+    // The frame's first pixel with the window at `position`.
+    const auto start = [&](int position) { return origin + qRound((position - origin) * scale) - before; };
+    int position = from;
+    if (length < areaLength)
+        while (start(position) + length > areaStart + areaLength)
+            --position;
+    // The first edge, which holds the title bar, wins where both cannot be inside.
+    while (start(position) < areaStart)
+        ++position;
     if (length >= areaLength)
-        return areaStart;
-    return qBound(areaStart, start, areaStart + areaLength - length);
+        while (start(position - 1) >= areaStart)
+            --position;
+    return position;
 }
 
 // The screen the window opens on: the one under the middle of its laid-out place,
@@ -213,25 +226,10 @@ private:
         KeepSizeOnStep(window, size, scale);
         const QMargins extents = x.FrameExtents();
         const QRect area = x.WorkArea(QRect(logical.topLeft(), logical.size() * scale));
-        const auto along = [scale](int from, int origin, int before, int length, int areaStart, int areaLength) {
-            // The frame's first pixel with the window at `position`.
-            const auto start = [&](int position) { return origin + qRound((position - origin) * scale) - before; };
-            int position = from;
-            if (length < areaLength)
-                while (start(position) + length > areaStart + areaLength)
-                    --position;
-            // The first edge, which holds the title bar, wins where both cannot be inside.
-            while (start(position) < areaStart)
-                ++position;
-            if (length >= areaLength)
-                while (start(position - 1) >= areaStart)
-                    --position;
-            return position;
-        };
-        const QPoint fitted(along(laidOut.x(), logical.x(), extents.left(),
-                                  extents.left() + size.width() + extents.right(), area.x(), area.width()),
-                            along(laidOut.y(), logical.y(), extents.top(),
-                                  extents.top() + size.height() + extents.bottom(), area.y(), area.height()));
+        const QPoint fitted(FitAlong(laidOut.x(), logical.x(), extents.left(),
+                                     extents.left() + size.width() + extents.right(), area.x(), area.width(), scale),
+                            FitAlong(laidOut.y(), logical.y(), extents.top(),
+                                     extents.top() + size.height() + extents.bottom(), area.y(), area.height(), scale));
         if (fitted != laidOut.topLeft())
             window->move(window->pos() + (fitted - laidOut.topLeft()));
     }
@@ -259,9 +257,9 @@ private:
 
 QRect FitInside(const QRect& frame, const QRect& available)
 {
-    return QRect(FitAlong(frame.left(), frame.width(), available.left(), available.width()),
-                 FitAlong(frame.top(), frame.height(), available.top(), available.height()), frame.width(),
-                 frame.height());
+    return QRect(QPoint(FitAlong(frame.left(), 0, 0, frame.width(), available.left(), available.width(), 1),
+                        FitAlong(frame.top(), 0, 0, frame.height(), available.top(), available.height(), 1)),
+                 frame.size());
 }
 
 void KeepOnScreen(QWidget* window)
