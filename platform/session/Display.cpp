@@ -149,16 +149,6 @@ bool HasPlatformPlugin(const QByteArray& key)
     return false;
 }
 
-// The Wayland display Qt would connect to: WAYLAND_DISPLAY, or its default in a
-// session that says it is Wayland.
-QByteArray WaylandName()
-{
-    QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    if (name.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
-        name = "wayland-0";
-    return name;
-}
-
 DisplayChoice Refused(DisplayProblem problem, const QByteArray& name = QByteArray())
 {
     return {QByteArray(), problem, name, nullptr};
@@ -245,7 +235,11 @@ DisplayChoice ChooseDisplay()
     DisplayChoice x = TryX(QByteArrayLiteral("xcb"));
     if (x.Problem == DisplayProblem::None)
         return x;
-    const QByteArray wayland = WaylandName();
+    // The Wayland display Qt would connect to: WAYLAND_DISPLAY, or its default in a
+    // session that says it is Wayland.
+    QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (wayland.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
+        wayland = "wayland-0";
     if (!wayland.isEmpty()) {
         const DisplayProblem answer = ProbeWayland(wayland);
         if (answer == DisplayProblem::None) {
