@@ -190,23 +190,21 @@ DisplayChoice TryNamed(const QByteArray& entry)
     const QByteArray name = (colon < 0 ? entry : entry.left(colon)).trimmed();
     if (name == "xcb")
         return TryX(entry);
-    if (name.startsWith("wayland")) {
-        QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        if (wayland.isEmpty())
-            wayland = "wayland-0";
-        if (!HasPlatformPlugin(name))
-            return Refused(DisplayProblem::NamedWaylandWithoutPlugin, name);
-        const DisplayProblem answer = ProbeWayland(wayland);
-        if (answer == DisplayProblem::Silent)
-            return Refused(DisplayProblem::WaylandSilent, wayland);
-        if (answer != DisplayProblem::None)
-            return Refused(DisplayProblem::WaylandUnreachable, wayland);
-        return {entry, DisplayProblem::None, QByteArray(), nullptr};
-    }
-    // A platform that needs no display of ours (offscreen, vnc, ...): Qt's business,
-    // once a plugin provides it.
+    // Every other platform needs its plugin; any but Wayland (offscreen, vnc, ...) needs no
+    // display of ours besides: Qt's business.
+    const bool wayland = name.startsWith("wayland");
     if (!HasPlatformPlugin(name))
-        return Refused(DisplayProblem::NoPlatformPlugin, name);
+        return Refused(wayland ? DisplayProblem::NamedWaylandWithoutPlugin : DisplayProblem::NoPlatformPlugin, name);
+    if (wayland) {
+        QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            display = "wayland-0";
+        const DisplayProblem answer = ProbeWayland(display);
+        if (answer == DisplayProblem::Silent)
+            return Refused(DisplayProblem::WaylandSilent, display);
+        if (answer != DisplayProblem::None)
+            return Refused(DisplayProblem::WaylandUnreachable, display);
+    }
     return {entry, DisplayProblem::None, QByteArray(), nullptr};
 }
 
