@@ -21,11 +21,24 @@ namespace platform {
 
 namespace {
 
-int FitAlong(int start, int length, int areaStart, int areaLength)
+// Along one side: the position nearest `from` of a window whose frame, `length` pixels with
+// `before` of them ahead of the window, lies inside the area, where the window is put at its
+// position scaled about the screen's `origin` and rounded.
+int FitAlong(int from, int origin, int before, int length, int areaStart, int areaLength, qreal scale)
 {
+    // The frame's first pixel with the window at `position`.
+    const auto start = [&](int position) { return origin + qRound((position - origin) * scale) - before; };
+    int position = from;
+    if (length < areaLength)
+        while (start(position) + length > areaStart + areaLength)
+            --position;
+    // The first edge, which holds the title bar, wins where both cannot be inside.
+    while (start(position) < areaStart)
+        ++position;
     if (length >= areaLength)
-        return areaStart;
-    return qBound(areaStart, start, areaStart + areaLength - length);
+        while (start(position - 1) >= areaStart)
+            --position;
+    return position;
 }
 
 // The screen the window opens on: the one under the middle of its laid-out place,
@@ -74,14 +87,14 @@ public:
             m_root = geometry->root;
     }
 
-    // The window is there, on a screen of the server.
+    // The window is there, on a screen of the server: what the rest is asked of.
     bool Exists() const { return m_root != XCB_WINDOW_NONE; }
 
     // The frame the running window manager will put around the window: asked before the
     // window is mapped, and waited for a short while. None without a window manager that answers.
     QMargins FrameExtents()
     {
-        if (!Exists() || !WindowManagerOffers(m_atoms[RequestFrameExtents]))
+        if (!WindowManagerOffers(m_atoms[RequestFrameExtents]))
             return QMargins();
         xcb_delete_property(m_c, m_window, m_atoms[FrameExtentsAtom]);
         xcb_client_message_event_t request = {};
@@ -106,8 +119,6 @@ public:
     // The part of `screen` the window manager leaves to windows (panels and docks taken off).
     QRect WorkArea(const QRect& screen)
     {
-        if (!Exists())
-            return screen;
         const std::vector<uint32_t> areas = Cardinals(m_root, m_atoms[WorkAreaAtom]);
         const std::vector<uint32_t> current = Cardinals(m_root, m_atoms[CurrentDesktop]);
         size_t desktop = current.size() == 1 ? current[0] : 0;
@@ -215,25 +226,10 @@ private:
         KeepSizeOnStep(window, size, scale);
         const QMargins extents = x.FrameExtents();
         const QRect area = x.WorkArea(QRect(logical.topLeft(), logical.size() * scale));
-        const auto along = [scale](int from, int origin, int before, int length, int areaStart, int areaLength) {
-            // The frame's first pixel with the window at `position`.
-            const auto start = [&](int position) { return origin + qRound((position - origin) * scale) - before; };
-            int position = from;
-            if (length < areaLength)
-                while (start(position) + length > areaStart + areaLength)
-                    --position;
-            // The first edge, which holds the title bar, wins where both cannot be inside.
-            while (start(position) < areaStart)
-                ++position;
-            if (length >= areaLength)
-                while (start(position - 1) >= areaStart)
-                    --position;
-            return position;
-        };
-        const QPoint fitted(along(laidOut.x(), logical.x(), extents.left(),
-                                  extents.left() + size.width() + extents.right(), area.x(), area.width()),
-                            along(laidOut.y(), logical.y(), extents.top(),
-                                  extents.top() + size.height() + extents.bottom(), area.y(), area.height()));
+        const QPoint fitted(FitAlong(laidOut.x(), logical.x(), extents.left(),
+                                     extents.left() + size.width() + extents.right(), area.x(), area.width(), scale),
+                            FitAlong(laidOut.y(), logical.y(), extents.top(),
+                                     extents.top() + size.height() + extents.bottom(), area.y(), area.height(), scale));
         if (fitted != laidOut.topLeft())
             window->move(window->pos() + (fitted - laidOut.topLeft()));
     }
@@ -261,9 +257,9 @@ private:
 
 QRect FitInside(const QRect& frame, const QRect& available)
 {
-    return QRect(FitAlong(frame.left(), frame.width(), available.left(), available.width()),
-                 FitAlong(frame.top(), frame.height(), available.top(), available.height()), frame.width(),
-                 frame.height());
+    return QRect(QPoint(FitAlong(frame.left(), 0, 0, frame.width(), available.left(), available.width(), 1),
+                        FitAlong(frame.top(), 0, 0, frame.height(), available.top(), available.height(), 1)),
+                 frame.size());
 }
 
 void KeepOnScreen(QWidget* window)

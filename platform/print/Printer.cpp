@@ -3,7 +3,6 @@
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -18,7 +17,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -48,14 +46,9 @@ Function Cups(const char* name)
 constexpr double AnswerSeconds = 3;
 constexpr int CheckBoundMs = 10000;
 
-struct CheckResult {
-    bool answered = true;
-    QString reason;
-};
-
 // One request on a connection of its own, whose waits are bounded: whether the server
 // answers. Any answer will do, even an error: only silence fails.
-CheckResult AskServer()
+bool ServerAnswers()
 {
     using Connect = void* (*)(const char*, int, void*, int, int, int, int, int*);
     const auto server = Cups<const char* (*)()>("cupsServer");
@@ -70,8 +63,7 @@ CheckResult AskServer()
     const auto error = Cups<int (*)(void*)>("httpError");
     if (!server || !port || !encryption || !connect || !setTimeout || !newRequest || !doRequest || !deleteIpp
         || !close || !error)
-        return {};
-    const CheckResult silent{false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
+        return true;
     // A server that is not there refuses the connection at once: nothing to wait for. One
     // that never takes it is told by the time the attempt took: errno cannot tell, as the
     // library closes its socket after any failed attempt and leaves EBADF there.
@@ -80,18 +72,16 @@ CheckResult AskServer()
     connecting.start();
     void* http = connect(server(), port(), nullptr, AF_UNSPEC, encryption(), 1, connectMs, nullptr);
     if (!http)
-        return connecting.hasExpired(connectMs / 2) ? silent : CheckResult{};
+        return !connecting.hasExpired(connectMs / 2);
     // A callback that answers 0 gives up once the timeout has passed, rather than wait on.
-    setTimeout(http, AnswerSeconds, [](void*, void*) { return 0; }, nullptr);
+    setTimeout(
+        http, AnswerSeconds, [](void*, void*) { return 0; }, nullptr);
     constexpr int CupsGetDefault = 0x4001;
     void* response = doRequest(http, newRequest(CupsGetDefault), "/");
-    CheckResult result;
-    // A silent server has no words of its own, and its library words only its answers.
-    if (!response && error(http) == ETIMEDOUT)
-        result = silent;
+    const bool answered = response || error(http) != ETIMEDOUT;
     deleteIpp(response);
     close(http);
-    return result;
+    return answered;
 }
 
 // A spontaneous close of a window would unload it under the caller while it waits.
@@ -111,58 +101,43 @@ protected:
     }
 };
 
-// Runs `ask` on a thread of its own and waits for it at most `boundMs`, drawing the
+// Runs the check on a thread of its own and waits for it at most CheckBoundMs, drawing the
 // windows and running timers meanwhile; the user's input waits until it is done. The
 // answer ends the wait as soon as it comes. A thread that never answers is let go: it
 // has no owner, so nothing waits on it or destroys it while it runs, not even at exit
 // (a pool's destructor would wait on it, and a running QThread destroyed aborts).
-CheckResult WithinBound(CheckResult (*ask)(), int boundMs)
+bool ServerAnswersWithinBound()
 {
-    QPromise<CheckResult> promise;
-    const QFuture<CheckResult> answer = promise.future();
-    QThread* asking = QThread::create([ask, promise = std::move(promise)]() mutable {
+    QPromise<bool> promise;
+    const QFuture<bool> answer = promise.future();
+    QThread* asking = QThread::create([promise = std::move(promise)]() mutable {
         promise.start();
-        promise.addResult(ask());
+        promise.addResult(ServerAnswers());
         promise.finish();
     });
-    const CheckResult silent{false, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))};
-    if (!QCoreApplication::instance()) {
-        asking->start();
-        // No event loop to delete it later: the one that answered is deleted here.
-        if (!asking->wait(QDeadlineTimer(boundMs)))
-            return silent;
-        delete asking;
-        return answer.result();
-    }
     QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
     asking->start();
     HoldCloses holdCloses;
     QEventLoop loop;
-    QFutureWatcher<CheckResult> watcher;
+    QFutureWatcher<bool> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(answer);
-    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(CheckBoundMs, &loop, &QEventLoop::quit);
     if (!answer.isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return answer.isFinished() ? answer.result() : silent;
+    return answer.isFinished() && answer.result();
 }
 
 // A server that did not answer is not asked again until the user acts again (a click
 // or a key), so that one command waits on it once.
 class Silence : public QObject {
 public:
-    static void Start(const QString& reason)
+    static void Start()
     {
-        if (!QCoreApplication::instance())
-            return;
         if (!s_silence)
             s_silence = new Silence;
-        s_silence->m_reason = reason;
     }
-    static std::optional<QString> Reason()
-    {
-        return s_silence ? std::optional<QString>(s_silence->m_reason) : std::nullopt;
-    }
+    static bool Kept() { return s_silence; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -178,7 +153,6 @@ private:
     Silence() : QObject(QCoreApplication::instance()) { QCoreApplication::instance()->installEventFilter(this); }
 
     static inline Silence* s_silence = nullptr;
-    QString m_reason;
 };
 
 } // namespace
@@ -186,15 +160,11 @@ private:
 void Printer::CheckServer()
 {
     // The steps that follow a check that failed, in the same command, fail at once.
-    if (const std::optional<QString> silent = Silence::Reason())
-        throw RuntimeError(RuntimeError::PrinterError, *silent, ETIMEDOUT);
-    if (!CupsLibrary())
+    if (!Silence::Kept() && (!CupsLibrary() || ServerAnswersWithinBound()))
         return;
-    const CheckResult result = WithinBound(AskServer, CheckBoundMs);
-    if (result.answered)
-        return;
-    Silence::Start(result.reason);
-    throw RuntimeError(RuntimeError::PrinterError, result.reason, ETIMEDOUT);
+    Silence::Start();
+    // A silent server has no words of its own, and its library words only its answers.
+    throw RuntimeError(RuntimeError::PrinterError, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)), ETIMEDOUT);
 }
 
 bool Printer::PrintServerRefused(QString* words)
@@ -239,7 +209,7 @@ int Printer::WhyPdfIsIncomplete(const QString& path)
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
         return ENOSPC;
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
         && QFileInfo(path).size() >= qint64(limit.rlim_cur))
         return EFBIG;

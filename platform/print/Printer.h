@@ -11,7 +11,7 @@ namespace platform::Printer {
 
 // Raises PrinterError (ETIMEDOUT) when a print server is set up and does not answer
 // within a few seconds; meanwhile the windows are drawn, and input waits. A machine
-// without a server passes at once.
+// without a server passes at once. Call it once the application object is made.
 void CheckServer();
 
 // Whether the print server refused this thread's last request (a queue that takes no jobs,

@@ -13,9 +13,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <future>
 #include <thread>
 
 #include <poll.h>
@@ -29,52 +28,6 @@
 namespace platform {
 
 namespace {
-
-struct XProbe {
-    DisplayProblem Problem = DisplayProblem::None;
-    std::shared_ptr<void> Connection;
-};
-
-// The X connection runs on a thread of its own, since a server that takes the
-// connection and never answers would hold xcb_connect forever.
-XProbe ProbeX(const QByteArray& display)
-{
-    struct Attempt {
-        std::mutex lock;
-        std::condition_variable finished;
-        bool done = false;
-        bool abandoned = false;
-        xcb_connection_t* connection = nullptr;
-    };
-    const auto attempt = std::make_shared<Attempt>();
-    // The detached thread may outlive this function and even a refusing start.
-    std::thread([attempt, display] {
-        int screen = 0; // asked for, so that xcb checks the server has it
-        xcb_connection_t* connection = xcb_connect(display.constData(), &screen);
-        const std::lock_guard<std::mutex> hold(attempt->lock);
-        if (attempt->abandoned) {
-            xcb_disconnect(connection);
-            return;
-        }
-        attempt->connection = connection;
-        attempt->done = true;
-        attempt->finished.notify_one();
-    }).detach();
-
-    std::unique_lock<std::mutex> hold(attempt->lock);
-    if (!attempt->finished.wait_for(hold, std::chrono::seconds(kDisplayAnswerSeconds), [&] { return attempt->done; })) {
-        attempt->abandoned = true;
-        return {DisplayProblem::Silent, nullptr};
-    }
-    // xcb_connect returns an object even when it fails, to be disconnected all the same.
-    std::shared_ptr<xcb_connection_t> connection(attempt->connection, xcb_disconnect);
-    const int error = attempt->connection ? xcb_connection_has_error(attempt->connection) : -1;
-    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) // DISPLAY names a screen the server lacks
-        return {DisplayProblem::NoScreen, nullptr};
-    if (error != 0)
-        return {DisplayProblem::Unreachable, nullptr};
-    return {DisplayProblem::None, connection};
-}
 
 // A Wayland display counts only when its compositor answers: a variable left over from
 // another session names a socket that is gone, and a compositor that hangs would hold Qt's
@@ -126,12 +79,13 @@ DisplayProblem ProbeWayland(const QByteArray& name)
         [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
     wl_callback_add_listener(sync, &listener, &answered);
     const std::unique_ptr<wl_callback, void (*)(wl_callback*)> destroying(sync, wl_callback_destroy);
-    while (!answered) {
-        if (wl_display_prepare_read(display) != 0) {
-            if (wl_display_dispatch_pending(display) < 0)
-                return DisplayProblem::Unreachable;
+    for (;;) {
+        if (wl_display_dispatch_pending(display) < 0)
+            return DisplayProblem::Unreachable;
+        if (answered)
+            return DisplayProblem::None;
+        if (wl_display_prepare_read(display) != 0)
             continue;
-        }
         pollfd wait{wl_display_get_fd(display), POLLIN, 0};
         // A request not yet sent (the socket's buffer full) waits for room as well.
         if (wl_display_flush(display) < 0) {
@@ -154,10 +108,7 @@ DisplayProblem ProbeWayland(const QByteArray& name)
         } else {
             wl_display_cancel_read(display);
         }
-        if (wl_display_dispatch_pending(display) < 0)
-            return DisplayProblem::Unreachable;
     }
-    return DisplayProblem::None;
 }
 
 QStringList g_pluginFoldersForTesting;
@@ -198,19 +149,38 @@ bool HasPlatformPlugin(const QByteArray& key)
     return false;
 }
 
-// The Wayland display Qt would connect to: WAYLAND_DISPLAY, or its default in a
-// session that says it is Wayland.
-QByteArray WaylandName()
-{
-    QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    if (name.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
-        name = "wayland-0";
-    return name;
-}
-
 DisplayChoice Refused(DisplayProblem problem, const QByteArray& name = QByteArray())
 {
     return {QByteArray(), problem, name, nullptr};
+}
+
+// The X server DISPLAY names, to start on as `platform`. The connection runs on a thread of
+// its own, since a server that takes the connection and never answers would hold
+// xcb_connect forever.
+DisplayChoice TryX(const QByteArray& platform)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return Refused(DisplayProblem::NoDisplay);
+    // xcb_connect returns an object even when it fails, to be disconnected all the same.
+    using Connection = std::shared_ptr<xcb_connection_t>;
+    std::promise<Connection> promise;
+    std::future<Connection> answer = promise.get_future();
+    // The detached thread may outlive this function and even a refusing start: a connection
+    // that comes too late goes with the promise the thread holds, as it ends.
+    std::thread([display, promise = std::move(promise)]() mutable {
+        int screen = 0; // asked for, so that xcb checks the server has it
+        promise.set_value(Connection(xcb_connect(display.constData(), &screen), xcb_disconnect));
+    }).detach();
+    if (answer.wait_for(std::chrono::seconds(kDisplayAnswerSeconds)) != std::future_status::ready)
+        return Refused(DisplayProblem::Silent, display);
+    Connection connection = answer.get();
+    const int error = connection ? xcb_connection_has_error(connection.get()) : -1;
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN) // DISPLAY names a screen the server lacks
+        return Refused(DisplayProblem::NoScreen, display);
+    if (error != 0)
+        return Refused(DisplayProblem::Unreachable, display);
+    return {platform, DisplayProblem::None, QByteArray(), std::move(connection)};
 }
 
 // One platform the user named in QT_QPA_PLATFORM, with its options after a colon.
@@ -218,32 +188,23 @@ DisplayChoice TryNamed(const QByteArray& entry)
 {
     const qsizetype colon = entry.indexOf(':');
     const QByteArray name = (colon < 0 ? entry : entry.left(colon)).trimmed();
-    if (name == "xcb") {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            return Refused(DisplayProblem::NoDisplay);
-        XProbe x = ProbeX(display);
-        if (x.Problem != DisplayProblem::None)
-            return Refused(x.Problem, display);
-        return {entry, DisplayProblem::None, QByteArray(), std::move(x.Connection)};
-    }
-    if (name.startsWith("wayland")) {
-        QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        if (wayland.isEmpty())
-            wayland = "wayland-0";
-        if (!HasPlatformPlugin(name))
-            return Refused(DisplayProblem::NamedWaylandWithoutPlugin, name);
-        const DisplayProblem answer = ProbeWayland(wayland);
-        if (answer == DisplayProblem::Silent)
-            return Refused(DisplayProblem::WaylandSilent, wayland);
-        if (answer != DisplayProblem::None)
-            return Refused(DisplayProblem::WaylandUnreachable, wayland);
-        return {entry, DisplayProblem::None, QByteArray(), nullptr};
-    }
-    // A platform that needs no display of ours (offscreen, vnc, ...): Qt's business,
-    // once a plugin provides it.
+    if (name == "xcb")
+        return TryX(entry);
+    // Every other platform needs its plugin; any but Wayland (offscreen, vnc, ...) needs no
+    // display of ours besides: Qt's business.
+    const bool wayland = name.startsWith("wayland");
     if (!HasPlatformPlugin(name))
-        return Refused(DisplayProblem::NoPlatformPlugin, name);
+        return Refused(wayland ? DisplayProblem::NamedWaylandWithoutPlugin : DisplayProblem::NoPlatformPlugin, name);
+    if (wayland) {
+        QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            display = "wayland-0";
+        const DisplayProblem answer = ProbeWayland(display);
+        if (answer == DisplayProblem::Silent)
+            return Refused(DisplayProblem::WaylandSilent, display);
+        if (answer != DisplayProblem::None)
+            return Refused(DisplayProblem::WaylandUnreachable, display);
+    }
     return {entry, DisplayProblem::None, QByteArray(), nullptr};
 }
 
@@ -269,15 +230,14 @@ DisplayChoice ChooseDisplay()
         // A list of nothing but separators names no platform: choose as if unset.
     }
 
-    const QByteArray display = qgetenv("DISPLAY");
-    DisplayProblem x = DisplayProblem::NoDisplay;
-    if (!display.isEmpty()) {
-        XProbe probe = ProbeX(display);
-        if (probe.Problem == DisplayProblem::None)
-            return {QByteArrayLiteral("xcb"), DisplayProblem::None, QByteArray(), std::move(probe.Connection)};
-        x = probe.Problem;
-    }
-    const QByteArray wayland = WaylandName();
+    DisplayChoice x = TryX(QByteArrayLiteral("xcb"));
+    if (x.Problem == DisplayProblem::None)
+        return x;
+    // The Wayland display Qt would connect to: WAYLAND_DISPLAY, or its default in a
+    // session that says it is Wayland.
+    QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (wayland.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
+        wayland = "wayland-0";
     if (!wayland.isEmpty()) {
         const DisplayProblem answer = ProbeWayland(wayland);
         if (answer == DisplayProblem::None) {
@@ -289,7 +249,7 @@ DisplayChoice ChooseDisplay()
         if (answer == DisplayProblem::Silent)
             return Refused(DisplayProblem::WaylandSilent, wayland);
     }
-    return Refused(x, display);
+    return x;
 }
 
 void SetPlatformPluginFoldersForTesting(const QStringList& folders)

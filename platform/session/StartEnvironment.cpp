@@ -44,11 +44,9 @@ QList<SetAside> DropUnusableToolkitSizes()
 {
     QList<SetAside> dropped;
     for (const ToolkitSize& variable : kToolkitSizes) {
-        if (!qEnvironmentVariableIsSet(variable.Name))
-            continue;
         const QByteArray value = qgetenv(variable.Name);
         if (value.isEmpty())
-            continue;
+            continue; // unset, or empty: Qt ignores it as well
         const auto usable = [&](double number) {
             return std::isfinite(number) && number >= variable.Smallest && number <= variable.Largest;
         };
@@ -66,10 +64,9 @@ QList<SetAside> DropUnusableToolkitSizes()
                 // A screen's name may hold '=' itself: the number follows the last one, as Qt reads it.
                 bool number = false;
                 const double factor = entry.mid(entry.lastIndexOf('=') + 1).toDouble(&number);
-                if (!number || !usable(factor)) {
-                    ok = false;
+                ok = number && usable(factor);
+                if (!ok)
                     break;
-                }
             }
             break;
         case ToolkitSize::WholeNumber: {
