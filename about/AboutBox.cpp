@@ -24,28 +24,6 @@ using widgets::Place;
 
 namespace {
 
-// The mouse state as the handlers receive it: buttons 1 left, 2 right, 4 middle;
-// keys 1 Shift, 2 Ctrl, 4 Alt.
-short ButtonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short ShiftState(Qt::KeyboardModifiers modifiers)
-{
-    return short((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-                 | (modifiers & Qt::AltModifier ? 4 : 0));
-}
-
 // Shown as written, markup and all, from the top of the label.
 QLabel* BoxLabel(QLabel* label, const char* name, const QString& caption, Qt::Alignment alignment)
 {
@@ -175,29 +153,28 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions, QWidget* owner) : FixedD
     setWindowIcon(QIcon());
     widgets::SetBackColor(this, QColor(AboutBox::LightBlue));
 
-    Label4 = BoxLabel(new QLabel(this), "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
+    QLabel* Label4 = BoxLabel(new QLabel(this), "Label4", QStringLiteral("Quillmark v0.1"), Qt::AlignHCenter);
     Place(Label4, 840, 240, 3015, 255);
 
     Label1 = BoxLabel(new QLabel(this), "Label1", QString::fromUtf8(captions.Label1), Qt::AlignHCenter);
     Place(Label1, 720, 720, 3135, 255);
 
-    Label2 = BoxLabel(new QLabel(this), "Label2", QString::fromUtf8(captions.Label2), Qt::AlignHCenter);
+    QLabel* Label2 = BoxLabel(new QLabel(this), "Label2", QString::fromUtf8(captions.Label2), Qt::AlignHCenter);
     Label2->setWordWrap(true);
     Place(Label2, 600, 1200, 3375, 615);
 
     // Reached by Tab after OK and followed by Return or Space, for users without a mouse.
     auto* link = new MailLink(this);
-    Label3 = BoxLabel(link, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
+    QLabel* Label3 = BoxLabel(link, "Label3", Module1::AdresseAffichee, Qt::AlignLeft);
     Label3->setFont(widgets::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
     widgets::SetForeColor(Label3, QColor(0, 0, 255));
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 
-    Command1 = new widgets::GraphicalButton(QStringLiteral("OK"), this);
+    auto* Command1 = new widgets::GraphicalButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
-    Command1->setDefault(false);
     widgets::SetSystemBackColor(Command1, widgets::TitleBarText);
     Place(Command1, 1680, 2520, 1095, 375);
     Command1->setFocus();
@@ -215,9 +192,7 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF at = mouse->position();
-        Label1_MouseDown(ButtonNumber(mouse->button()), ShiftState(mouse->modifiers()),
-                         float(widgets::PixelsToTwips(1) * at.x()), float(widgets::PixelsToTwips(1) * at.y()));
+        Label1_MouseDown(mouse->button(), mouse->modifiers());
         return true;
     }
     return FixedDialog::eventFilter(watched, event);
@@ -237,15 +212,10 @@ void AboutBox::Label3_Click()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void AboutBox::Label1_MouseDown(short Button, short Shift, float X, float Y)
+void AboutBox::Label1_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift)
 {
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
-    constexpr short RightButton = 2;
-    constexpr short ShiftMask = 1;
-    constexpr short CtrlMask = 2;
     // Alt is left out on purpose: the gesture also works with it held.
-    if (Button == RightButton && (Shift & ShiftMask) && (Shift & CtrlMask))
+    if (Button == Qt::RightButton && Shift.testFlag(Qt::ShiftModifier) && Shift.testFlag(Qt::ControlModifier))
         (new Form5(this))->exec();
 }
 

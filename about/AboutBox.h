@@ -8,7 +8,6 @@
 #include <QColor>
 
 class QLabel;
-class QPushButton;
 
 namespace Module1 {
 struct AboutTexts;
@@ -29,12 +28,8 @@ protected:
 private Q_SLOTS:
     void Command1_Click();
     void Label3_Click();
-    void Label1_MouseDown(short Button, short Shift, float X, float Y);
+    void Label1_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
 
 private:
-    QLabel* Label4 = nullptr;
     QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* Command1 = nullptr;
 };

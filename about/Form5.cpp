@@ -12,7 +12,7 @@ Form5::Form5(QWidget* owner) : FixedDialog(owner)
     setWindowTitle(QStringLiteral("Secret!"));
     setWindowIcon(Module1::ProgramIcon());
 
-    Label1 = new QLabel(QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"), this);
+    auto* Label1 = new QLabel(QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,14 +4,9 @@
 
 #include "about/FixedDialog.h"
 
-class QLabel;
-
 class Form5 : public FixedDialog {
     Q_OBJECT
 public:
     // Shown with exec() over `owner`, the About box it is opened from; deleted when closed.
     explicit Form5(QWidget* owner = nullptr);
-
-private:
-    QLabel* Label1 = nullptr;
 };

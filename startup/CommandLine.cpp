@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 #include <unistd.h>
@@ -86,15 +85,11 @@ bool MessagesInFrench()
 std::optional<QByteArray> InLocaleCharset(const QString& text)
 {
     const std::wstring wide = text.toStdWString();
-    const wchar_t* from = wide.c_str();
-    std::mbstate_t state{};
-    const std::size_t length = std::wcsrtombs(nullptr, &from, 0, &state);
+    const std::size_t length = std::wcstombs(nullptr, wide.c_str(), 0);
     if (length == static_cast<std::size_t>(-1))
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
-    from = wide.c_str();
-    state = std::mbstate_t{};
-    std::wcsrtombs(bytes.data(), &from, length + 1, &state);
+    std::wcstombs(bytes.data(), wide.c_str(), length + 1);
     return bytes;
 }
 
@@ -157,34 +152,20 @@ int Answer(Say say)
     return 0;
 }
 
-// The argument the user typed for an option the parser names without its dashes.
-QString AsTyped(const QStringList& arguments, const QString& name)
+// The first of the options `names` (without their dashes) given before any "--", as typed
+// up to its '='; with `valued`, only one given a value ("--help=x"), which none of them
+// takes. Empty when there is none.
+QString AsTyped(const QStringList& arguments, const QStringList& names, bool valued)
 {
     for (const QString& argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             break;
-        QString bare = argument.section(QLatin1Char('='), 0, 0);
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        if (bare == name && argument.startsWith(QLatin1Char('-')))
-            return argument.section(QLatin1Char('='), 0, 0);
-    }
-    return QStringLiteral("--") + name;
-}
-
-// The first of the options given a value ("--help=x"), as typed; none of them takes one.
-QString GivenAValue(const QStringList& arguments, const QStringList& names)
-{
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--"))
-            break;
-        if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
-            continue;
         const QString typed = argument.section(QLatin1Char('='), 0, 0);
         QString bare = typed;
         while (bare.startsWith(QLatin1Char('-')))
             bare.remove(0, 1);
-        if (names.contains(bare))
+        if (argument.startsWith(QLatin1Char('-')) && names.contains(bare)
+            && (!valued || argument.contains(QLatin1Char('='))))
             return typed;
     }
     return QString();
@@ -231,9 +212,12 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
     // asks for something the program does not take is refused as a whole.
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return Refuse(&CommandLineTexts::UnknownOption, AsTyped(arguments, unknown.first()));
-        const QString valued = GivenAValue(arguments, HelpNames + QStringList{VersionName});
+        if (!unknown.isEmpty()) {
+            // The parser names it without its dashes.
+            const QString typed = AsTyped(arguments, {unknown.first()}, false);
+            return Refuse(&CommandLineTexts::UnknownOption, typed.isEmpty() ? QStringLiteral("--") + unknown.first() : typed);
+        }
+        const QString valued = AsTyped(arguments, HelpNames + QStringList{VersionName}, true);
         if (!valued.isEmpty())
             return Refuse(&CommandLineTexts::UnexpectedValue, valued);
         return RefuseAsParserSays(parser.errorText());

@@ -3,17 +3,17 @@
 #include "about/AboutBox.h"
 #include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
-#include "program_icon/ProgramIcon.h"
-#include "main_window/Form1.h"
-#include "widgets/Form.h"
-#include "widgets/Named.h"
-#include "platform/controls/Placement.h"
-#include "widgets/GraphicalButton.h"
-#include "platform/RuntimeError.h"
 #include "catalogue/SystemReason.h"
+#include "main_window/Form1.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/Placement.h"
+#include "program_icon/ProgramIcon.h"
+#include "startup/PreferenceFile.h"
+#include "widgets/Form.h"
+#include "widgets/GraphicalButton.h"
+#include "widgets/Named.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
-#include "startup/PreferenceFile.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,11 +26,9 @@
 
 #include <optional>
 
-
 using namespace Module1;
 using widgets::Named;
 using widgets::Place;
-using widgets::TwipsToPixels;
 
 namespace {
 
@@ -52,20 +50,15 @@ QPushButton* LanguageButton(QWidget* parent, const char* name, const QString& ca
     return button;
 }
 
-// A thin rule between two points of the client area, in twips.
-QFrame* Rule(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
+// A thin rule between two points of the client area, in twips: a pixel thick.
+void Rule(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
 {
     auto* line = Named(new QFrame(parent), name);
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
-    if (y1 == y2) {
-        line->setFrameShape(QFrame::HLine);
-        line->setGeometry(TwipsToPixels(x1), TwipsToPixels(y1), TwipsToPixels(x2 - x1), 1);
-    } else {
-        line->setFrameShape(QFrame::VLine);
-        line->setGeometry(TwipsToPixels(x1), TwipsToPixels(y1), 1, TwipsToPixels(y2 - y1));
-    }
-    return line;
+    const bool across = y1 == y2;
+    line->setFrameShape(across ? QFrame::HLine : QFrame::VLine);
+    Place(line, x1, y1, across ? x2 - x1 : widgets::TwipsPerPixel, across ? widgets::TwipsPerPixel : y2 - y1);
 }
 
 // The picture box: the program's icon, with a dotted frame while it has the focus so
@@ -151,8 +144,8 @@ Langue::Langue(QWidget* parent) : QWidget(parent)
     [[maybe_unused]] static const bool installed = (QAccessible::installFactory(&LangueFactory), true);
     // The icon comes with the controls, when the chooser really shows.
     widgets::SetUpForm(this, "Langue",
-                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Welcome to Quillmark v0.1"));
     widgets::SetSystemBackColor(this, widgets::TitleBarText);
 
@@ -176,15 +169,15 @@ void Langue::CreateControls()
     widgets::SetBackColor(Check1, QColor(Qt::white));
     Place(Check1, 840, 2400, 255, 255);
 
-    Label1 = CaptionLabel(this, "Label1", QStringLiteral("Se souvenir de la langue la prochaine fois/"),
-                          widgets::TitleBarText);
+    QLabel* Label1 = CaptionLabel(this, "Label1", QStringLiteral("Se souvenir de la langue la prochaine fois/"),
+                                  widgets::TitleBarText);
     Place(Label1, 1200, 2400, 3375, 255);
-    Label2 = CaptionLabel(this, "Label2", QStringLiteral("Remember language next time"), widgets::TitleBarText);
+    QLabel* Label2 = CaptionLabel(this, "Label2", QStringLiteral("Remember language next time"), widgets::TitleBarText);
     Place(Label2, 1200, 2640, 2895, 255);
-    Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), widgets::HighlightText);
+    QLabel* Label3 = CaptionLabel(this, "Label3", QStringLiteral("-- Program made by Dorvan --"), widgets::HighlightText);
     Place(Label3, 1440, 120, 2175, 255);
 
-    Picture1 = Named(new PictureBox(this), "Picture1");
+    QLabel* Picture1 = Named(new PictureBox(this), "Picture1");
     Picture1->setAccessibleName(QStringLiteral("Quillmark"));
     widgets::SetSystemBackColor(Picture1, widgets::TitleBarText);
     Picture1->setAlignment(Qt::AlignCenter);
@@ -192,8 +185,8 @@ void Langue::CreateControls()
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Place(Picture1, 120, 2520, 255, 255);
 
-    Line1 = Rule(this, "Line1", 0, 2280, 5040, 2280);
-    Line2 = Rule(this, "Line2", 600, 2280, 600, 3000);
+    Rule(this, "Line1", 0, 2280, 5040, 2280);
+    Rule(this, "Line2", 600, 2280, 600, 3000);
 
     // A screen reader names the box by the two caption lines beside it.
     Label1->setBuddy(Check1);
@@ -261,20 +254,19 @@ void Langue::Command2_Click()
 void Langue::Choisir(qint16 langue)
 {
     LangueActive = langue;
-    QString failedPath;
+    QString path;
     std::optional<platform::RuntimeError> failure;
     if (SeSouvenir) {
-        const QString path = CheminFichierLangue();
+        path = CheminFichierLangue();
         try {
             EcrireLangue(path, langue);
         } catch (const platform::RuntimeError& error) {
-            failedPath = path;
             failure = error;
         }
     }
     auto* form = new Form1;
     form->show();
     if (failure)
-        AvertirEchec(form, langue, failedPath, *failure);
+        AvertirEchec(form, langue, path, *failure);
     close();
 }

@@ -5,8 +5,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QFrame;
-class QLabel;
 class QPushButton;
 
 namespace platform {
@@ -45,10 +43,4 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QCheckBox* Check1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Picture1 = nullptr;
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "startup/PreferenceFile.h"
 
-#include "platform/files/App.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/App.h"
 #include "platform/files/SequentialFile.h"
 #include "startup/Conversion.h"
 
@@ -37,15 +37,12 @@ QString CheminFichierLangue()
         }
         return folder + QStringLiteral("/lang.dat");
     }
-    QString folder = platform::App::Path();
+    const QString folder = platform::App::Path();
     // A folder that cannot be named is no folder: the empty path can be neither read
     // nor written, where a guess ("/", the current folder) would be someone else's file.
     if (folder.isEmpty())
         return QString();
-    // At the root the folder already ends in the separator.
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder + QStringLiteral("lang.dat");
+    return QDir(folder).filePath(QStringLiteral("lang.dat"));
 }
 
 qint16 LireLangue()
@@ -87,7 +84,7 @@ bool FichierExiste(QString path)
     const QByteArray native = QFile::encodeName(path);
     struct stat status {};
     return !native.isEmpty() && !native.contains('\0') && ::stat(native.constData(), &status) == 0
-           && !S_ISDIR(status.st_mode);
+        && !S_ISDIR(status.st_mode);
 }
 
 void EcrireLangue(QString path, qint16 value)
