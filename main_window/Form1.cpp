@@ -604,14 +604,12 @@ void Form1::mnufrancais_Click()
 {
     LangueActive = Francais;
     ChangerLangue();
-    TraduireInterface();
 }
 
 void Form1::mnuenglish_Click()
 {
     LangueActive = Anglais;
     ChangerLangue();
-    TraduireInterface();
 }
 
 void Form1::ChangerLangue()
@@ -619,15 +617,14 @@ void Form1::ChangerLangue()
     // The narrowed tree and what it would restore belong to the tree about to go.
     FermerRecherche();
     TreeView1->clear();
-    RemplirEtConstruire();
+    Form_Load();
 }
 
 void Form1::mnuimpression_Click()
 {
     // Modal over the main window, which takes no input until the preview closes; the
     // preview deletes itself when it does.
-    auto* preview = new Form4(this);
-    preview->exec();
+    (new Form4(this))->exec();
 }
 
 void Form1::mnuApropos_Click()
