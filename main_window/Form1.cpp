@@ -196,9 +196,7 @@ void Form1::CreateControls()
     Place(Label4, 120, 360, 4575, 4695);
 
     // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.
-    for (QWidget* w : {static_cast<QWidget*>(LblExemple), static_cast<QWidget*>(LblMessage),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+    for (QLabel* w : {LblExemple, LblMessage, Label1, Label2, Label3, Label4})
         w->raise();
 
     // What a screen reader says of each field: its caption, then its text.
@@ -207,15 +205,9 @@ void Form1::CreateControls()
     TreeView1->setFocus();
 
     connect(TreeView1, &TreeView1Control::Click, this, &Form1::TreeView1_Click);
-    connect(TreeView1, &TreeView1Control::Click, this, [this] {
-        // An entry shown while the tree is narrowed stays chosen once the find field closes.
-        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-        if (TxtRecherche && TxtRecherche->isVisible() && !selected.isEmpty())
-            m_choisi = selected.first()->data(0, Qt::UserRole).toInt();
-    });
     connect(TreeView1, &TreeView1Control::Copy, this, &Form1::CopierNoeud);
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &Form1::AnnoncerDepliage);
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, &Form1::AnnoncerDepliage);
     for (QLabel* field : {LblMessage, LblExemple})
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
             MenuDuChamp(field, pos);
@@ -571,6 +563,10 @@ void Form1::TreeView1_Click()
                 throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
             return selected.first()->data(0, Qt::UserRole).toInt();
         };
+
+        // An entry shown while the tree is narrowed stays chosen once the find field closes.
+        if (TxtRecherche && TxtRecherche->isVisible())
+            m_choisi = index();
 
         if (index() > 1) {
             Label4->setVisible(false);
