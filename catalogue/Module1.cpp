@@ -1,6 +1,5 @@
 #include "catalogue/Module1.h"
 
-#include "catalogue/LanguageTexts.h"
 #include "platform/RuntimeError.h"
 
 #include <QTreeWidget>

@@ -1,7 +1,6 @@
 #include "main_window/Form1.h"
 
 #include "about/AboutBox.h"
-#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "main_window/TreeView1.h"
 #include "program_icon/ProgramIcon.h"
@@ -18,8 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +30,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStringList>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QTranslator>
@@ -285,7 +281,7 @@ void Form1::CopierNoeud()
 {
     const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
     if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(TexteAffiche(selected.first()->data(0, Qt::UserRole).toInt()));
+        QApplication::clipboard()->setText(TexteAffiche(selected.first()->data(0, Qt::UserRole).toInt()));
 }
 
 // The keys every desktop program answers, kept out of the menus, which show no key.
@@ -516,11 +512,11 @@ void Form1::TraduireInterface()
     // Qt's own texts too: the Print dialog, the message boxes' buttons, the description's menu.
     // Without a translation of Qt's, its built-in English ones.
     static QTranslator qtTexts;
-    QCoreApplication::removeTranslator(&qtTexts);
+    QApplication::removeTranslator(&qtTexts);
     if (*texts.toolkitLanguage
         && qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(texts.toolkitLanguage),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+        QApplication::installTranslator(&qtTexts);
 }
 
 void Form1::AfficherInfo()
@@ -545,7 +541,7 @@ void Form1::MenuDuChamp(QLabel* field, const QPoint& pos)
     QAction* copy = menu->addAction(QString::fromUtf8(captions.copier));
     copy->setObjectName(QStringLiteral("Copy"));
     copy->setEnabled(field->hasSelectedText());
-    connect(copy, &QAction::triggered, field, [field] { QGuiApplication::clipboard()->setText(field->selectedText()); });
+    connect(copy, &QAction::triggered, field, [field] { QApplication::clipboard()->setText(field->selectedText()); });
     QAction* all = menu->addAction(QString::fromUtf8(captions.toutSelectionner));
     all->setObjectName(QStringLiteral("SelectAll"));
     connect(all, &QAction::triggered, field, [field] { field->setSelection(0, int(field->text().size())); });
