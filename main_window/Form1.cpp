@@ -64,6 +64,9 @@ QString Replie(const QString& text)
     return folded.toCaseFolded();
 }
 
+// A node's index in the tables, as ConstruireArbre gives it; 0, which no node has, for none.
+int IndexOf(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toInt() : 0; }
+
 // The root and the categories have no code.
 bool EstEntree(int index)
 {
@@ -253,7 +256,7 @@ void Form1::RemplirEtConstruire()
     // arrow keys hears each node's texts from the node itself, each named as the pane names it.
     const Form1Texts& captions = Textes().form1;
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
-        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(*node);
         const QString code = Shown(TabCode(i));
         const QString exemple = Shown(TabExemple(i));
         QString heard = TexteAffiche(i);
@@ -279,9 +282,8 @@ QString Form1::TexteAffiche(int index) const
 
 void Form1::CopierNoeud()
 {
-    const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-    if (!selected.isEmpty())
-        QApplication::clipboard()->setText(TexteAffiche(selected.first()->data(0, Qt::UserRole).toInt()));
+    if (const int index = IndexOf(TreeView1->selectedItems().value(0)))
+        QApplication::clipboard()->setText(TexteAffiche(index));
 }
 
 // The keys every desktop program answers, kept out of the menus, which show no key.
@@ -321,10 +323,9 @@ void Form1::OuvrirRecherche()
         m_ouverts.clear();
         for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
             if ((*node)->isExpanded())
-                m_ouverts.insert((*node)->data(0, Qt::UserRole).toInt());
-        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-        m_selection = selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toInt();
-        m_courant = TreeView1->currentItem() ? TreeView1->currentItem()->data(0, Qt::UserRole).toInt() : 0;
+                m_ouverts.insert(IndexOf(*node));
+        m_selection = IndexOf(TreeView1->selectedItems().value(0));
+        m_courant = IndexOf(TreeView1->currentItem());
         m_defilement = TreeView1->verticalScrollBar()->value();
         m_choisi = 0;
         TxtRecherche->setAccessibleDescription(QString());
@@ -347,7 +348,7 @@ void Form1::Filtrer(const QString& text)
     if (m_replies.isEmpty()) {
         m_replies = QStringList(NodeCount() + 1);
         for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
-            const int i = (*node)->data(0, Qt::UserRole).toInt();
+            const int i = IndexOf(*node);
             m_replies[i] = Replie(QStringList{(*node)->text(0), Shown(TabCode(i)), Shown(TabExemple(i)),
                                               Shown(TabDescription(i))}
                                       .join(QLatin1Char('\n')));
@@ -356,7 +357,7 @@ void Form1::Filtrer(const QString& text)
     int count = 0;
     // An entry stays when it holds the text, a category or the root when one of theirs stays.
     const std::function<bool(QTreeWidgetItem*)> keep = [&](QTreeWidgetItem* node) {
-        const int i = node->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(node);
         bool kept = false;
         if (EstEntree(i)) {
             kept = m_replies.value(i).contains(wanted);
@@ -394,7 +395,7 @@ void Form1::ChoisirPremier()
     if (TxtRecherche->text().trimmed().isEmpty())
         return;
     for (QTreeWidgetItemIterator node(TreeView1, QTreeWidgetItemIterator::NotHidden); *node; ++node) {
-        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(*node);
         if (!EstEntree(i))
             continue;
         TreeView1->setCurrentItem(*node);
@@ -432,7 +433,7 @@ void Form1::RestaurerArbre()
     TreeView1->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         (*node)->setHidden(false);
-        (*node)->setExpanded(m_ouverts.contains((*node)->data(0, Qt::UserRole).toInt()));
+        (*node)->setExpanded(m_ouverts.contains(IndexOf(*node)));
     }
     QTreeWidgetItem* current = m_courant ? Node(m_courant) : nullptr;
     TreeView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
@@ -446,7 +447,7 @@ void Form1::RestaurerArbre()
 QTreeWidgetItem* Form1::Node(int index) const
 {
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
-        if ((*node)->data(0, Qt::UserRole).toInt() == index)
+        if (IndexOf(*node) == index)
             return *node;
     return nullptr;
 }
@@ -553,35 +554,32 @@ void Form1::TreeView1_Click()
     // Any run-time error ends the handler silently, leaving what the steps did so far.
     CreateDescription();
     try {
-        const auto index = [this]() -> int {
-            const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-            if (selected.isEmpty())
-                throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
-            return selected.first()->data(0, Qt::UserRole).toInt();
-        };
+        const int index = IndexOf(TreeView1->selectedItems().value(0));
+        if (index == 0)
+            throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
 
         // An entry shown while the tree is narrowed stays chosen once the find field closes.
         if (TxtRecherche && TxtRecherche->isVisible())
-            m_choisi = index();
+            m_choisi = index;
 
-        if (index() > 1) {
+        if (index > 1) {
             Label4->setVisible(false);
             LblDescription->setVisible(true);
         }
 
-        LblMessage->setText(Shown(TabCode(index())));
+        LblMessage->setText(Shown(TabCode(index)));
         const bool noCode = LblMessage->text().isEmpty();
         LblMessage->setVisible(!noCode);
         Label1->setVisible(!noCode);
 
-        LblExemple->setText(Shown(TabExemple(index())));
+        LblExemple->setText(Shown(TabExemple(index)));
         const bool noExample = LblExemple->text().isEmpty();
         LblExemple->setVisible(!noExample);
         Label2->setVisible(!noExample);
 
-        LblDescription->setPlainText(Shown(TabDescription(index())));
+        LblDescription->setPlainText(Shown(TabDescription(index)));
 
-        if (index() == 1)
+        if (index == 1)
             AfficherInfo();
     } catch (const platform::RuntimeError&) {
     }
