@@ -54,13 +54,8 @@ QString Shown(QString text)
 // "invincibilite" finds "invincibilité" and "plumontray" PlumOnTray.
 QString Replie(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining
-            && c.category() != QChar::Mark_Enclosing)
-            folded += c;
+    QString folded = text.normalized(QString::NormalizationForm_KD);
+    folded.removeIf([](QChar c) { return c.isMark(); });
     return folded.toCaseFolded();
 }
 
