@@ -137,14 +137,16 @@ void Form1::CreateMenus()
     const Form1Texts& captions = Textes().form1;
     QMenuBar* bar = menuBar();
     mnuFichier = Named(bar->addMenu(QString::fromUtf8(captions.mnuFichier)), "mnuFichier");
-    mnuQuitter = Named(mnuFichier->addAction(QString::fromUtf8(captions.mnuQuitter)), "mnuQuitter");
+    mnuQuitter = Named(mnuFichier->addAction(QString::fromUtf8(captions.mnuQuitter), this, &Form1::mnuQuitter_Click),
+                       "mnuQuitter");
     mnulangue = Named(bar->addMenu(QString::fromUtf8(captions.mnulangue)), "mnulangue");
-    mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais")), "mnufrancais");
-    mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English")), "mnuenglish");
+    mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais"), this, &Form1::mnufrancais_Click), "mnufrancais");
+    mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English"), this, &Form1::mnuenglish_Click), "mnuenglish");
     mnufrancais->setCheckable(true);
     mnuenglish->setCheckable(true);
-    mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression)), "mnuimpression");
-    mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos)), "mnuApropos");
+    mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression), this, &Form1::mnuimpression_Click),
+                          "mnuimpression");
+    mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos), this, &Form1::mnuApropos_Click), "mnuApropos");
     // Drawn as the bar they hang from: a menu is a window of its own and would otherwise
     // take the application's font.
     for (QMenu* menu : {mnuFichier, mnulangue}) {
@@ -153,12 +155,6 @@ void Form1::CreateMenus()
         style->setParent(menu);
         menu->setStyle(style);
     }
-
-    connect(mnuQuitter, &QAction::triggered, this, &Form1::mnuQuitter_Click);
-    connect(mnufrancais, &QAction::triggered, this, &Form1::mnufrancais_Click);
-    connect(mnuenglish, &QAction::triggered, this, &Form1::mnuenglish_Click);
-    connect(mnuimpression, &QAction::triggered, this, &Form1::mnuimpression_Click);
-    connect(mnuApropos, &QAction::triggered, this, &Form1::mnuApropos_Click);
 }
 
 void Form1::CreateControls()
