@@ -280,18 +280,14 @@ void Form1::CopierNoeud()
 // The keys every desktop program answers, kept out of the menus, which show no key.
 void Form1::CreateShortcuts()
 {
-    const auto key = [this](const QKeySequence& sequence, void (Form1::*slot)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-        return shortcut;
-    };
-    key(QKeySequence::Quit, &Form1::mnuQuitter_Click);
-    key(QKeySequence::Print, &Form1::mnuimpression_Click);
-    key(QKeySequence::HelpContents, &Form1::mnuApropos_Click);
-    key(QKeySequence::Find, &Form1::OuvrirRecherche);
+    // One key each, the platform's first for the command (QShortcut given the StandardKey
+    // itself would answer all of them), anywhere in the window.
+    new QShortcut(QKeySequence(QKeySequence::Quit), this, this, &Form1::mnuQuitter_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::Print), this, this, &Form1::mnuimpression_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::HelpContents), this, this, &Form1::mnuApropos_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::Find), this, this, &Form1::OuvrirRecherche, Qt::WindowShortcut);
     // From the field or the narrowed tree alike.
-    m_escape = key(QKeySequence(Qt::Key_Escape), &Form1::FermerRecherche);
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &Form1::FermerRecherche, Qt::WindowShortcut);
     m_escape->setEnabled(false);
 }
 
