@@ -3,15 +3,15 @@
 #include "about/AboutBox.h"
 #include "catalogue/Module1.h"
 #include "main_window/TreeView1.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/Placement.h"
+#include "printing/Form4.h"
 #include "program_icon/ProgramIcon.h"
 #include "widgets/Fonts.h"
 #include "widgets/Form.h"
 #include "widgets/Named.h"
-#include "platform/controls/Placement.h"
-#include "platform/RuntimeError.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
-#include "printing/Form4.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,8 +20,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>

@@ -3,8 +3,8 @@
 
 #include "catalogue/Module1.h"
 #include "catalogue/SystemReason.h"
-#include "platform/print/Printer.h"
 #include "platform/RuntimeError.h"
+#include "platform/print/Printer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
