@@ -1,6 +1,5 @@
 #include "catalogue/Module1.h"
 
-#include "catalogue/LanguageTexts.h"
 #include "platform/RuntimeError.h"
 
 #include <QTreeWidget>
@@ -36,9 +35,7 @@ const QString& TextArray::operator()(int index) const
 
 const LanguageTexts& TextesDe(qint16 langue)
 {
-    if (langue == Francais)
-        return TextesFR;
-    return TextesEN;
+    return langue == Francais ? TextesFR : TextesEN;
 }
 
 const LanguageTexts& Textes()

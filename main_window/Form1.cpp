@@ -1,30 +1,27 @@
 #include "main_window/Form1.h"
 
 #include "about/AboutBox.h"
-#include "catalogue/LanguageTexts.h"
 #include "catalogue/Module1.h"
 #include "main_window/TreeView1.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/Placement.h"
+#include "printing/Form4.h"
 #include "program_icon/ProgramIcon.h"
 #include "widgets/Fonts.h"
 #include "widgets/Form.h"
 #include "widgets/Named.h"
-#include "platform/controls/Placement.h"
-#include "platform/RuntimeError.h"
 #include "widgets/SystemColors.h"
 #include "widgets/Twips.h"
-#include "printing/Form4.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -33,7 +30,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStringList>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QTranslator>
@@ -58,15 +54,13 @@ QString Shown(QString text)
 // "invincibilite" finds "invincibilité" and "plumontray" PlumOnTray.
 QString Replie(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining
-            && c.category() != QChar::Mark_Enclosing)
-            folded += c;
+    QString folded = text.normalized(QString::NormalizationForm_KD);
+    folded.removeIf([](QChar c) { return c.isMark(); });
     return folded.toCaseFolded();
 }
+
+// A node's index in the tables, as ConstruireArbre gives it; 0, which no node has, for none.
+int IndexOf(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toInt() : 0; }
 
 // The root and the categories have no code.
 bool EstEntree(int index)
@@ -143,14 +137,16 @@ void Form1::CreateMenus()
     const Form1Texts& captions = Textes().form1;
     QMenuBar* bar = menuBar();
     mnuFichier = Named(bar->addMenu(QString::fromUtf8(captions.mnuFichier)), "mnuFichier");
-    mnuQuitter = Named(mnuFichier->addAction(QString::fromUtf8(captions.mnuQuitter)), "mnuQuitter");
+    mnuQuitter = Named(mnuFichier->addAction(QString::fromUtf8(captions.mnuQuitter), this, &Form1::mnuQuitter_Click),
+                       "mnuQuitter");
     mnulangue = Named(bar->addMenu(QString::fromUtf8(captions.mnulangue)), "mnulangue");
-    mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais")), "mnufrancais");
-    mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English")), "mnuenglish");
+    mnufrancais = Named(mnulangue->addAction(QStringLiteral("&Francais"), this, &Form1::mnufrancais_Click), "mnufrancais");
+    mnuenglish = Named(mnulangue->addAction(QStringLiteral("&English"), this, &Form1::mnuenglish_Click), "mnuenglish");
     mnufrancais->setCheckable(true);
     mnuenglish->setCheckable(true);
-    mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression)), "mnuimpression");
-    mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos)), "mnuApropos");
+    mnuimpression = Named(bar->addAction(QString::fromUtf8(captions.mnuimpression), this, &Form1::mnuimpression_Click),
+                          "mnuimpression");
+    mnuApropos = Named(bar->addAction(QString::fromUtf8(captions.mnuApropos), this, &Form1::mnuApropos_Click), "mnuApropos");
     // Drawn as the bar they hang from: a menu is a window of its own and would otherwise
     // take the application's font.
     for (QMenu* menu : {mnuFichier, mnulangue}) {
@@ -159,12 +155,6 @@ void Form1::CreateMenus()
         style->setParent(menu);
         menu->setStyle(style);
     }
-
-    connect(mnuQuitter, &QAction::triggered, this, &Form1::mnuQuitter_Click);
-    connect(mnufrancais, &QAction::triggered, this, &Form1::mnufrancais_Click);
-    connect(mnuenglish, &QAction::triggered, this, &Form1::mnuenglish_Click);
-    connect(mnuimpression, &QAction::triggered, this, &Form1::mnuimpression_Click);
-    connect(mnuApropos, &QAction::triggered, this, &Form1::mnuApropos_Click);
 }
 
 void Form1::CreateControls()
@@ -196,9 +186,7 @@ void Form1::CreateControls()
     Place(Label4, 120, 360, 4575, 4695);
 
     // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.
-    for (QWidget* w : {static_cast<QWidget*>(LblExemple), static_cast<QWidget*>(LblMessage),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+    for (QLabel* w : {LblExemple, LblMessage, Label1, Label2, Label3, Label4})
         w->raise();
 
     // What a screen reader says of each field: its caption, then its text.
@@ -207,15 +195,9 @@ void Form1::CreateControls()
     TreeView1->setFocus();
 
     connect(TreeView1, &TreeView1Control::Click, this, &Form1::TreeView1_Click);
-    connect(TreeView1, &TreeView1Control::Click, this, [this] {
-        // An entry shown while the tree is narrowed stays chosen once the find field closes.
-        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-        if (TxtRecherche && TxtRecherche->isVisible() && !selected.isEmpty())
-            m_choisi = selected.first()->data(0, Qt::UserRole).toInt();
-    });
     connect(TreeView1, &TreeView1Control::Copy, this, &Form1::CopierNoeud);
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) { AnnoncerDepliage(node); });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &Form1::AnnoncerDepliage);
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, &Form1::AnnoncerDepliage);
     for (QLabel* field : {LblMessage, LblExemple})
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& pos) {
             MenuDuChamp(field, pos);
@@ -265,7 +247,7 @@ void Form1::RemplirEtConstruire()
     // arrow keys hears each node's texts from the node itself, each named as the pane names it.
     const Form1Texts& captions = Textes().form1;
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
-        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(*node);
         const QString code = Shown(TabCode(i));
         const QString exemple = Shown(TabExemple(i));
         QString heard = TexteAffiche(i);
@@ -291,26 +273,21 @@ QString Form1::TexteAffiche(int index) const
 
 void Form1::CopierNoeud()
 {
-    const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(TexteAffiche(selected.first()->data(0, Qt::UserRole).toInt()));
+    if (const int index = IndexOf(TreeView1->selectedItems().value(0)))
+        QApplication::clipboard()->setText(TexteAffiche(index));
 }
 
 // The keys every desktop program answers, kept out of the menus, which show no key.
 void Form1::CreateShortcuts()
 {
-    const auto key = [this](const QKeySequence& sequence, void (Form1::*slot)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-        return shortcut;
-    };
-    key(QKeySequence::Quit, &Form1::mnuQuitter_Click);
-    key(QKeySequence::Print, &Form1::mnuimpression_Click);
-    key(QKeySequence::HelpContents, &Form1::mnuApropos_Click);
-    key(QKeySequence::Find, &Form1::OuvrirRecherche);
+    // One key each, the platform's first for the command (QShortcut given the StandardKey
+    // itself would answer all of them), anywhere in the window.
+    new QShortcut(QKeySequence(QKeySequence::Quit), this, this, &Form1::mnuQuitter_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::Print), this, this, &Form1::mnuimpression_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::HelpContents), this, this, &Form1::mnuApropos_Click, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(QKeySequence::Find), this, this, &Form1::OuvrirRecherche, Qt::WindowShortcut);
     // From the field or the narrowed tree alike.
-    m_escape = key(QKeySequence(Qt::Key_Escape), &Form1::FermerRecherche);
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &Form1::FermerRecherche, Qt::WindowShortcut);
     m_escape->setEnabled(false);
 }
 
@@ -333,10 +310,9 @@ void Form1::OuvrirRecherche()
         m_ouverts.clear();
         for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
             if ((*node)->isExpanded())
-                m_ouverts.insert((*node)->data(0, Qt::UserRole).toInt());
-        const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-        m_selection = selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toInt();
-        m_courant = TreeView1->currentItem() ? TreeView1->currentItem()->data(0, Qt::UserRole).toInt() : 0;
+                m_ouverts.insert(IndexOf(*node));
+        m_selection = IndexOf(TreeView1->selectedItems().value(0));
+        m_courant = IndexOf(TreeView1->currentItem());
         m_defilement = TreeView1->verticalScrollBar()->value();
         m_choisi = 0;
         TxtRecherche->setAccessibleDescription(QString());
@@ -359,7 +335,7 @@ void Form1::Filtrer(const QString& text)
     if (m_replies.isEmpty()) {
         m_replies = QStringList(NodeCount() + 1);
         for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
-            const int i = (*node)->data(0, Qt::UserRole).toInt();
+            const int i = IndexOf(*node);
             m_replies[i] = Replie(QStringList{(*node)->text(0), Shown(TabCode(i)), Shown(TabExemple(i)),
                                               Shown(TabDescription(i))}
                                       .join(QLatin1Char('\n')));
@@ -368,7 +344,7 @@ void Form1::Filtrer(const QString& text)
     int count = 0;
     // An entry stays when it holds the text, a category or the root when one of theirs stays.
     const std::function<bool(QTreeWidgetItem*)> keep = [&](QTreeWidgetItem* node) {
-        const int i = node->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(node);
         bool kept = false;
         if (EstEntree(i)) {
             kept = m_replies.value(i).contains(wanted);
@@ -406,7 +382,7 @@ void Form1::ChoisirPremier()
     if (TxtRecherche->text().trimmed().isEmpty())
         return;
     for (QTreeWidgetItemIterator node(TreeView1, QTreeWidgetItemIterator::NotHidden); *node; ++node) {
-        const int i = (*node)->data(0, Qt::UserRole).toInt();
+        const int i = IndexOf(*node);
         if (!EstEntree(i))
             continue;
         TreeView1->setCurrentItem(*node);
@@ -444,7 +420,7 @@ void Form1::RestaurerArbre()
     TreeView1->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         (*node)->setHidden(false);
-        (*node)->setExpanded(m_ouverts.contains((*node)->data(0, Qt::UserRole).toInt()));
+        (*node)->setExpanded(m_ouverts.contains(IndexOf(*node)));
     }
     QTreeWidgetItem* current = m_courant ? Node(m_courant) : nullptr;
     TreeView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
@@ -458,7 +434,7 @@ void Form1::RestaurerArbre()
 QTreeWidgetItem* Form1::Node(int index) const
 {
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
-        if ((*node)->data(0, Qt::UserRole).toInt() == index)
+        if (IndexOf(*node) == index)
             return *node;
     return nullptr;
 }
@@ -524,11 +500,11 @@ void Form1::TraduireInterface()
     // Qt's own texts too: the Print dialog, the message boxes' buttons, the description's menu.
     // Without a translation of Qt's, its built-in English ones.
     static QTranslator qtTexts;
-    QCoreApplication::removeTranslator(&qtTexts);
+    QApplication::removeTranslator(&qtTexts);
     if (*texts.toolkitLanguage
         && qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(texts.toolkitLanguage),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+        QApplication::installTranslator(&qtTexts);
 }
 
 void Form1::AfficherInfo()
@@ -553,7 +529,7 @@ void Form1::MenuDuChamp(QLabel* field, const QPoint& pos)
     QAction* copy = menu->addAction(QString::fromUtf8(captions.copier));
     copy->setObjectName(QStringLiteral("Copy"));
     copy->setEnabled(field->hasSelectedText());
-    connect(copy, &QAction::triggered, field, [field] { QGuiApplication::clipboard()->setText(field->selectedText()); });
+    connect(copy, &QAction::triggered, field, [field] { QApplication::clipboard()->setText(field->selectedText()); });
     QAction* all = menu->addAction(QString::fromUtf8(captions.toutSelectionner));
     all->setObjectName(QStringLiteral("SelectAll"));
     connect(all, &QAction::triggered, field, [field] { field->setSelection(0, int(field->text().size())); });
@@ -565,31 +541,32 @@ void Form1::TreeView1_Click()
     // Any run-time error ends the handler silently, leaving what the steps did so far.
     CreateDescription();
     try {
-        const auto index = [this]() -> int {
-            const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-            if (selected.isEmpty())
-                throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
-            return selected.first()->data(0, Qt::UserRole).toInt();
-        };
+        const int index = IndexOf(TreeView1->selectedItems().value(0));
+        if (index == 0)
+            throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
 
-        if (index() > 1) {
+        // An entry shown while the tree is narrowed stays chosen once the find field closes.
+        if (TxtRecherche && TxtRecherche->isVisible())
+            m_choisi = index;
+
+        if (index > 1) {
             Label4->setVisible(false);
             LblDescription->setVisible(true);
         }
 
-        LblMessage->setText(Shown(TabCode(index())));
+        LblMessage->setText(Shown(TabCode(index)));
         const bool noCode = LblMessage->text().isEmpty();
         LblMessage->setVisible(!noCode);
         Label1->setVisible(!noCode);
 
-        LblExemple->setText(Shown(TabExemple(index())));
+        LblExemple->setText(Shown(TabExemple(index)));
         const bool noExample = LblExemple->text().isEmpty();
         LblExemple->setVisible(!noExample);
         Label2->setVisible(!noExample);
 
-        LblDescription->setPlainText(Shown(TabDescription(index())));
+        LblDescription->setPlainText(Shown(TabDescription(index)));
 
-        if (index() == 1)
+        if (index == 1)
             AfficherInfo();
     } catch (const platform::RuntimeError&) {
     }
@@ -604,14 +581,12 @@ void Form1::mnufrancais_Click()
 {
     LangueActive = Francais;
     ChangerLangue();
-    TraduireInterface();
 }
 
 void Form1::mnuenglish_Click()
 {
     LangueActive = Anglais;
     ChangerLangue();
-    TraduireInterface();
 }
 
 void Form1::ChangerLangue()
@@ -619,15 +594,14 @@ void Form1::ChangerLangue()
     // The narrowed tree and what it would restore belong to the tree about to go.
     FermerRecherche();
     TreeView1->clear();
-    RemplirEtConstruire();
+    Form_Load();
 }
 
 void Form1::mnuimpression_Click()
 {
     // Modal over the main window, which takes no input until the preview closes; the
     // preview deletes itself when it does.
-    auto* preview = new Form4(this);
-    preview->exec();
+    (new Form4(this))->exec();
 }
 
 void Form1::mnuApropos_Click()

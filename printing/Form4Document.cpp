@@ -2,7 +2,6 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "catalogue/LanguageTexts.h"
 
 #include <QFontMetricsF>
 #include <QPushButton>

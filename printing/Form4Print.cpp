@@ -2,10 +2,9 @@
 #include "printing/Form4.h"
 
 #include "catalogue/Module1.h"
-#include "catalogue/LanguageTexts.h"
 #include "catalogue/SystemReason.h"
-#include "platform/print/Printer.h"
 #include "platform/RuntimeError.h"
+#include "platform/print/Printer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -8,8 +8,7 @@ namespace widgets {
 QString InstalledFace(const QString& face)
 {
     static QHash<QString, QString> resolved;
-    const auto found = resolved.constFind(face);
-    if (found != resolved.constEnd())
+    if (const auto found = resolved.constFind(face); found != resolved.constEnd())
         return *found;
 
     // The installed families, not hasFamily(): that asks fontconfig to resolve aliases,
