@@ -126,6 +126,7 @@ public:
     PrintServer& operator=(const PrintServer&) = delete;
 
     bool Ready() const { return m_ready; }
+    bool Running() const { return m_daemon.state() == QProcess::Running; }
 
     // Makes the queue, the default, again after RemoveQueue().
     bool AddQueue()

@@ -87,6 +87,10 @@ void TestForm4PrintServer::init()
 
 void TestForm4PrintServer::cleanup()
 {
+    // A failure against the server says what the server itself saw.
+    if (QTest::currentTestFailed())
+        qInfo("the print server %s; its log:\n%s", server->Running() ? "still runs" : "has stopped",
+              qPrintable(server->log()));
     delete form.data();
     Form4::Printer().setCopyCount(1);
 }
