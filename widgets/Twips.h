@@ -19,7 +19,4 @@ constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 // window's client area on the screen.
 void Place(QWidget* control, int left, int top, int width, int height);
 
-// The rectangle of a widget within its parent, in twips (what the layout tables give).
-QRect GeometryInTwips(const QWidget* control);
-
 } // namespace widgets

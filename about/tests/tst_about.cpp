@@ -8,6 +8,7 @@
 #include "platform/testing/ButtonFace.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
+#include "platform/testing/GeometryInTwips.h"
 #include "platform/testing/LanguageRows.h"
 #include "platform/testing/MailProgram.h"
 #include "platform/testing/ModalPoller.h"
@@ -170,7 +171,7 @@ void TestAbout::box_windowSettings()
     open(french);
     QCOMPARE(box->objectName(), name);
     QCOMPARE(box->windowTitle(), caption);
-    QCOMPARE(widgets::GeometryInTwips(box), client);
+    QCOMPARE(platform::testing::GeometryInTwips(box), client);
     QCOMPARE(box->minimumSize(), box->maximumSize());
     QVERIFY(box->windowIcon().isNull());
     QVERIFY(box->parentWidget() == nullptr);
@@ -214,7 +215,7 @@ void TestAbout::box_controls()
     QFETCH(int, alignment);
     open(french);
     QWidget* control = child(qPrintable(name));
-    QCOMPARE(widgets::GeometryInTwips(control), place);
+    QCOMPARE(platform::testing::GeometryInTwips(control), place);
     QVERIFY(control->isVisible());
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
@@ -703,7 +704,7 @@ void TestAbout::greeting_layout()
     greeting->show();
     QVERIFY(QTest::qWaitForWindowExposed(greeting));
     QCOMPARE(greeting->windowTitle(), QStringLiteral("Secret!"));
-    QCOMPARE(widgets::GeometryInTwips(greeting), QRect(7530, 6915, 3375, 510));
+    QCOMPARE(platform::testing::GeometryInTwips(greeting), QRect(7530, 6915, 3375, 510));
     QCOMPARE(greeting->minimumSize(), greeting->maximumSize());
     QVERIFY(greeting->parentWidget() == nullptr);
     QCOMPARE(greeting->windowType(), Qt::Dialog);
@@ -719,7 +720,7 @@ void TestAbout::greeting_layout()
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Bonjour à Pelio! Quand tu veux ta tôle à Warcraft :))"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(widgets::GeometryInTwips(label), QRect(0, 0, 3375, 495));
+    QCOMPARE(platform::testing::GeometryInTwips(label), QRect(0, 0, 3375, 495));
     QCOMPARE(int(label->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
     QCOMPARE(label->font(), widgets::DefaultWindowFont());
     QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));

@@ -5,6 +5,7 @@
 #include "widgets/Twips.h"
 #include "platform/testing/CaptionFit.h"
 #include "platform/testing/Child.h"
+#include "platform/testing/GeometryInTwips.h"
 #include "platform/testing/LanguageRows.h"
 #include "platform/testing/ResizeCheck.h"
 #include "platform/testing/TabChain.h"
@@ -272,7 +273,7 @@ void TestForm1::layout_controlsInTwips()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     open(0);
-    QCOMPARE(widgets::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+    QCOMPARE(platform::testing::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
 }
 
 void TestForm1::layout_clientAreaAndWindow()
@@ -513,7 +514,7 @@ void TestForm1::click_beforeTheFirstFrameBuildsTheDescription()
     QVERIFY(!box->isHidden());
     QVERIFY(child<QLabel>("Label4")->isHidden());
     QCOMPARE(box->toPlainText(), Shown(TabDescription(FirstEntry())));
-    QCOMPARE(widgets::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
+    QCOMPARE(platform::testing::GeometryInTwips(box), QRect(120, 2640, 4575, 2415));
     QCOMPARE(platform::testing::TabChain(tree()), (QStringList{"TreeView1", "LblDescription"}));
     // The build the first frame asks for finds the box there and makes no second one.
     QVERIFY(QTest::qWaitForWindowExposed(form));

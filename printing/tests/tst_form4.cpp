@@ -10,6 +10,7 @@
 #include "printing/Form4.h"
 #include "platform/testing/TabChain.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/GeometryInTwips.h"
 #include "platform/testing/ModalPoller.h"
 
 #include <QAccessible>
@@ -344,7 +345,7 @@ void TestForm4::layout_placesAndSizesInTwips()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     open(1);
-    QCOMPARE(widgets::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
+    QCOMPARE(platform::testing::GeometryInTwips(child<QWidget>(qPrintable(name))), twips);
 }
 
 void TestForm4::layout_windowAndResize()

@@ -10,6 +10,7 @@
 #include "platform/testing/InterposedCalls.h"
 #include "startup/Langue.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/GeometryInTwips.h"
 #include "platform/testing/TopLevels.h"
 
 #include <QAccessible>
@@ -224,7 +225,7 @@ void TestLangue::layout_controlsInTwips()
     // Twips round down to whole pixels, 15 to a pixel.
     const QRect expected(twips.x() / 15 * 15, twips.y() / 15 * 15, twips.width() / 15 * 15,
                          twips.height() / 15 * 15);
-    const QRect actual = widgets::GeometryInTwips(w);
+    const QRect actual = platform::testing::GeometryInTwips(w);
     QCOMPARE(actual, expected);
     QVERIFY(w->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "widgets/Fonts.h"
 #include "widgets/Twips.h"
+#include "platform/testing/GeometryInTwips.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -19,7 +20,7 @@ void TestWidgets::twips_convertAtFifteenPerPixel()
     auto* child = new QWidget(&parent);
     widgets::Place(child, 4200, 360, 5055, 5295);
     QCOMPARE(child->geometry(), QRect(280, 24, 337, 353));
-    QCOMPARE(widgets::GeometryInTwips(child), QRect(4200, 360, 5055, 5295));
+    QCOMPARE(platform::testing::GeometryInTwips(child), QRect(4200, 360, 5055, 5295));
 }
 
 void TestWidgets::font_controlFaceKeepsItsOwnWidth_data()
