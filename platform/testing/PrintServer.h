@@ -92,7 +92,14 @@ public:
                                QStringLiteral("-s"), path("cups-files.conf")});
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
         // A test killed on a timeout must not leave its server behind, even a frozen one.
-        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        // In a session of its own: left in the test's process group, a frozen server gets
+        // SIGHUP then SIGCONT from the kernel as soon as that group is orphaned (the shell
+        // or job that started the test ends first), and wakes up reloading under a test
+        // that counts on its silence.
+        m_daemon.setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         m_daemon.start();
         if (!m_daemon.waitForStarted(5000)) {
             fail(QStringLiteral("cupsd does not start"));
