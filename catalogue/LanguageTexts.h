@@ -5,9 +5,16 @@
 
 #include <QtGlobal>
 
+#include <iterator> // the tables count their rows with std::size
+
 namespace Module1 {
 
 enum class NodeKind { Root, Category, Entry };
+
+// The kinds as the language tables write them, a word each.
+namespace rows {
+constexpr NodeKind Root = NodeKind::Root, Category = NodeKind::Category, Entry = NodeKind::Entry;
+} // namespace rows
 
 // A node of the tree, in display order: a category holds the entries that follow it up to
 // the next category, the root holds the categories. A null pointer is a cell never written.

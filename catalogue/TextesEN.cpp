@@ -1,7 +1,5 @@
 #include "catalogue/LanguageTexts.h"
 
-#include <iterator>
-
 // Every English text of the program. The catalogue stands as the program shows it, typos and
 // blanks included: the level text keeps its trailing blanks and its columns of mission numbers.
 
@@ -9,9 +7,7 @@ namespace Module1 {
 
 namespace {
 
-constexpr auto Root = NodeKind::Root;
-constexpr auto Category = NodeKind::Category;
-constexpr auto Entry = NodeKind::Entry;
+using namespace rows;
 
 // The description of the cheat for the game's levels: the races, then each campaign's missions.
 const char LevelText[] =
