@@ -188,17 +188,14 @@ int Printer::WhyFileCannotBeOpened(const QString& path)
 
 // Qt's PDF writer reports no failed write: a file that does not end with the PDF end mark
 // is a document that did not reach the disk.
-bool Printer::PdfComplete(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 6)
-        return false;
-    file.seek(qMax<qint64>(0, file.size() - 32));
-    return file.readAll().contains("%%EOF");
-}
-
 int Printer::WhyPdfIsIncomplete(const QString& path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() >= 6) {
+        file.seek(qMax<qint64>(0, file.size() - 32));
+        if (file.readAll().contains("%%EOF"))
+            return 0;
+    }
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
         return ENOSPC;
