@@ -263,8 +263,8 @@ public:
         if (!m_painter.isActive())
             return;
         const bool ended = m_painter.end();
-        if (!m_path.isEmpty() && !platform::Printer::PdfComplete(m_path)) {
-            const int reason = platform::Printer::WhyPdfIsIncomplete(m_path);
+        const int reason = m_path.isEmpty() ? 0 : platform::Printer::WhyPdfIsIncomplete(m_path);
+        if (reason != 0) {
             // Removed unless another file has taken its name since.
             if (platform::Printer::IdOf(m_path) == m_written)
                 QFile::remove(m_path);

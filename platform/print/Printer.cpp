@@ -7,16 +7,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QPromise>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -103,29 +102,23 @@ protected:
 
 // Runs the check on a thread of its own and waits for it at most CheckBoundMs, drawing the
 // windows and running timers meanwhile; the user's input waits until it is done. The
-// answer ends the wait as soon as it comes. A thread that never answers is let go: it
+// thread ends the wait as soon as it has the answer. A thread that never answers is let go: it
 // has no owner, so nothing waits on it or destroys it while it runs, not even at exit
 // (a pool's destructor would wait on it, and a running QThread destroyed aborts).
 bool ServerAnswersWithinBound()
 {
-    QPromise<bool> promise;
-    const QFuture<bool> answer = promise.future();
-    QThread* asking = QThread::create([promise = std::move(promise)]() mutable {
-        promise.start();
-        promise.addResult(ServerAnswers());
-        promise.finish();
-    });
+    // Shared with the thread, which may outlive this wait: -1 until it answers.
+    const auto answer = std::make_shared<std::atomic<int>>(-1);
+    QThread* asking = QThread::create([answer] { *answer = ServerAnswers() ? 1 : 0; });
+    QEventLoop loop;
+    QObject::connect(asking, &QThread::finished, &loop, &QEventLoop::quit);
     QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
     asking->start();
     HoldCloses holdCloses;
-    QEventLoop loop;
-    QFutureWatcher<bool> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(answer);
     QTimer::singleShot(CheckBoundMs, &loop, &QEventLoop::quit);
-    if (!answer.isFinished())
+    if (*answer < 0)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return answer.isFinished() && answer.result();
+    return *answer == 1;
 }
 
 // A server that did not answer is not asked again until the user acts again (a click
@@ -195,17 +188,14 @@ int Printer::WhyFileCannotBeOpened(const QString& path)
 
 // Qt's PDF writer reports no failed write: a file that does not end with the PDF end mark
 // is a document that did not reach the disk.
-bool Printer::PdfComplete(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 6)
-        return false;
-    file.seek(qMax<qint64>(0, file.size() - 32));
-    return file.readAll().contains("%%EOF");
-}
-
 int Printer::WhyPdfIsIncomplete(const QString& path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() >= 6) {
+        file.seek(qMax<qint64>(0, file.size() - 32));
+        if (file.readAll().contains("%%EOF"))
+            return 0;
+    }
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
         return ENOSPC;

@@ -20,8 +20,7 @@ bool PrintServerRefused(QString* words);
 
 // Why a file cannot be opened for writing, as an errno (EIO when it can).
 int WhyFileCannotBeOpened(const QString& path);
-// Whether a PDF file was written to its end mark; if not, why, as an errno.
-bool PdfComplete(const QString& path);
+// 0 when a PDF file was written to its end mark; else why not, as an errno.
 int WhyPdfIsIncomplete(const QString& path);
 
 // What identifies a file on its disk, to tell it from another that took its name since.
