@@ -96,17 +96,12 @@ void GiveBackSessionBusAddress()
 
 FontConfigurationLoad::FontConfigurationLoad()
 {
-    // The library Qt's font database reads through, already loaded with Qt: looked up at
-    // run time, it costs no build dependency. Its loading is safe from any thread, and
-    // Qt's own call later finds it done.
-    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library)
-        return;
+    // The library Qt's font database reads through comes in with Qt's own libraries, so its
+    // entry is among the symbols already loaded: looked up at run time, it costs no build
+    // dependency. Its loading is safe from any thread, and Qt's own call later finds it done.
     using Init = int (*)();
-    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
-    if (init)
+    if (auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit")))
         m_thread = std::thread([init] { init(); });
-    ::dlclose(library); // still loaded: Qt holds it
 }
 
 FontConfigurationLoad::~FontConfigurationLoad()
