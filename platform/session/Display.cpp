@@ -41,17 +41,17 @@ DisplayProblem ProbeWayland(const QByteArray& name)
     if (!path.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return DisplayProblem::Unreachable;
+            return DisplayProblem::WaylandUnreachable;
         path = runtime + '/' + name;
     }
     sockaddr_un address{};
     if (path.size() >= int(sizeof address.sun_path))
-        return DisplayProblem::Unreachable;
+        return DisplayProblem::WaylandUnreachable;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return DisplayProblem::Unreachable;
+        return DisplayProblem::WaylandUnreachable;
     const QDeadlineTimer deadline{std::chrono::seconds(kDisplayAnswerSeconds)};
     // A full backlog refuses a non-blocking local connect() with EAGAIN and leaves the
     // socket unconnected: nothing to poll for, so it is tried again until the deadline.
@@ -60,17 +60,17 @@ DisplayProblem ProbeWayland(const QByteArray& name)
             continue;
         if (errno != EAGAIN) {
             ::close(fd);
-            return DisplayProblem::Unreachable;
+            return DisplayProblem::WaylandUnreachable;
         }
         if (deadline.hasExpired()) {
             ::close(fd);
-            return DisplayProblem::Silent;
+            return DisplayProblem::WaylandSilent;
         }
         ::usleep(20000);
     }
     wl_display* display = wl_display_connect_to_fd(fd); // owns fd from here, even on failure
     if (!display)
-        return DisplayProblem::Unreachable;
+        return DisplayProblem::WaylandUnreachable;
     const std::unique_ptr<wl_display, void (*)(wl_display*)> closing(display, wl_display_disconnect);
 
     bool answered = false;
@@ -81,7 +81,7 @@ DisplayProblem ProbeWayland(const QByteArray& name)
     const std::unique_ptr<wl_callback, void (*)(wl_callback*)> destroying(sync, wl_callback_destroy);
     for (;;) {
         if (wl_display_dispatch_pending(display) < 0)
-            return DisplayProblem::Unreachable;
+            return DisplayProblem::WaylandUnreachable;
         if (answered)
             return DisplayProblem::None;
         if (wl_display_prepare_read(display) != 0)
@@ -91,7 +91,7 @@ DisplayProblem ProbeWayland(const QByteArray& name)
         if (wl_display_flush(display) < 0) {
             if (errno != EAGAIN) {
                 wl_display_cancel_read(display);
-                return DisplayProblem::Unreachable;
+                return DisplayProblem::WaylandUnreachable;
             }
             wait.events |= POLLOUT;
         }
@@ -100,11 +100,11 @@ DisplayProblem ProbeWayland(const QByteArray& name)
             wl_display_cancel_read(display);
             if (ready < 0 && errno == EINTR)
                 continue;
-            return ready == 0 ? DisplayProblem::Silent : DisplayProblem::Unreachable;
+            return ready == 0 ? DisplayProblem::WaylandSilent : DisplayProblem::WaylandUnreachable;
         }
         if (wait.revents & (POLLIN | POLLHUP | POLLERR)) {
             if (wl_display_read_events(display) < 0)
-                return DisplayProblem::Unreachable;
+                return DisplayProblem::WaylandUnreachable;
         } else {
             wl_display_cancel_read(display);
         }
@@ -200,10 +200,8 @@ DisplayChoice TryNamed(const QByteArray& entry)
         if (display.isEmpty())
             display = "wayland-0";
         const DisplayProblem answer = ProbeWayland(display);
-        if (answer == DisplayProblem::Silent)
-            return Refused(DisplayProblem::WaylandSilent, display);
         if (answer != DisplayProblem::None)
-            return Refused(DisplayProblem::WaylandUnreachable, display);
+            return Refused(answer, display);
     }
     return {entry, DisplayProblem::None, QByteArray(), nullptr};
 }
@@ -246,8 +244,8 @@ DisplayChoice ChooseDisplay()
             return Refused(DisplayProblem::WaylandWithoutPlugin, wayland);
         }
         // A compositor that took the connection and hangs is the one the user meant.
-        if (answer == DisplayProblem::Silent)
-            return Refused(DisplayProblem::WaylandSilent, wayland);
+        if (answer == DisplayProblem::WaylandSilent)
+            return Refused(answer, wayland);
     }
     return x;
 }

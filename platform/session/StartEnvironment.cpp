@@ -47,31 +47,26 @@ QList<SetAside> DropUnusableToolkitSizes()
         const QByteArray value = qgetenv(variable.Name);
         if (value.isEmpty())
             continue; // unset, or empty: Qt ignores it as well
-        const auto usable = [&](double number) {
-            return std::isfinite(number) && number >= variable.Smallest && number <= variable.Largest;
+        // A number as Qt's toDouble() reads it, within the variable's range.
+        const auto usable = [&](const QByteArray& text) {
+            bool number = false;
+            const double factor = text.toDouble(&number);
+            return number && std::isfinite(factor) && factor >= variable.Smallest && factor <= variable.Largest;
         };
         bool ok = true;
         switch (variable.Form) {
-        case ToolkitSize::Number: {
-            const double number = value.toDouble(&ok);
-            ok = ok && usable(number);
+        case ToolkitSize::Number:
+            ok = usable(value);
             break;
-        }
         case ToolkitSize::NumberList:
-            for (const QByteArray& entry : value.split(';')) {
-                if (entry.trimmed().isEmpty())
-                    continue; // Qt skips it too, as a list's last ';' leaves one
-                // A screen's name may hold '=' itself: the number follows the last one, as Qt reads it.
-                bool number = false;
-                const double factor = entry.mid(entry.lastIndexOf('=') + 1).toDouble(&number);
-                ok = number && usable(factor);
-                if (!ok)
-                    break;
-            }
+            // An empty entry Qt skips too, as a list's last ';' leaves one. A screen's name may
+            // hold '=' itself: the number follows the last one, as Qt reads it.
+            for (const QByteArray& entry : value.split(';'))
+                ok = ok && (entry.trimmed().isEmpty() || usable(entry.mid(entry.lastIndexOf('=') + 1)));
             break;
         case ToolkitSize::WholeNumber: {
             const int number = qEnvironmentVariableIntValue(variable.Name, &ok);
-            ok = ok && usable(number);
+            ok = ok && number >= variable.Smallest && number <= variable.Largest;
             break;
         }
         }
@@ -101,17 +96,12 @@ void GiveBackSessionBusAddress()
 
 FontConfigurationLoad::FontConfigurationLoad()
 {
-    // The library Qt's font database reads through, already loaded with Qt: looked up at
-    // run time, it costs no build dependency. Its loading is safe from any thread, and
-    // Qt's own call later finds it done.
-    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library)
-        return;
+    // The library Qt's font database reads through comes in with Qt's own libraries, so its
+    // entry is among the symbols already loaded: looked up at run time, it costs no build
+    // dependency. Its loading is safe from any thread, and Qt's own call later finds it done.
     using Init = int (*)();
-    auto init = reinterpret_cast<Init>(::dlsym(library, "FcInit"));
-    if (init)
+    if (auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit")))
         m_thread = std::thread([init] { init(); });
-    ::dlclose(library); // still loaded: Qt holds it
 }
 
 FontConfigurationLoad::~FontConfigurationLoad()
