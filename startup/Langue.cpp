@@ -24,8 +24,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <optional>
-
 using namespace Module1;
 using widgets::Named;
 using widgets::Place;
@@ -254,19 +252,15 @@ void Langue::Command2_Click()
 void Langue::Choisir(qint16 langue)
 {
     LangueActive = langue;
-    QString path;
-    std::optional<platform::RuntimeError> failure;
+    auto* form = new Form1;
+    form->show();
     if (SeSouvenir) {
-        path = CheminFichierLangue();
+        const QString path = CheminFichierLangue();
         try {
             EcrireLangue(path, langue);
         } catch (const platform::RuntimeError& error) {
-            failure = error;
+            AvertirEchec(form, langue, path, error);
         }
     }
-    auto* form = new Form1;
-    form->show();
-    if (failure)
-        AvertirEchec(form, langue, path, *failure);
     close();
 }
