@@ -40,27 +40,24 @@ QString DisplayProblemLine(const platform::DisplayChoice& choice)
     return QString();
 }
 
-namespace {
-
-const char* Rule(platform::ToolkitSize::Kind form)
-{
-    switch (form) {
-    case platform::ToolkitSize::Number: return "the scale must be a number";
-    case platform::ToolkitSize::NumberList: return "each scale must be a number";
-    case platform::ToolkitSize::WholeNumber: return "the resolution must be a whole number";
-    }
-    return "";
-}
-
-} // namespace
-
 QString IgnoredValueLine(const platform::SetAside& dropped)
 {
+    const char* rule = "";
+    switch (dropped.Variable->Form) {
+    case platform::ToolkitSize::Number:
+        rule = "the scale must be a number";
+        break;
+    case platform::ToolkitSize::NumberList:
+        rule = "each scale must be a number";
+        break;
+    case platform::ToolkitSize::WholeNumber:
+        rule = "the resolution must be a whole number";
+        break;
+    }
     // In one pass, so that a value holding "%4" stays as typed.
     return QStringLiteral("Quillmark ignores %1=\"%2\": %3 from %4 to %5.")
-        .arg(QLatin1String(dropped.Variable->Name), QString::fromLocal8Bit(dropped.Value),
-             QLatin1String(Rule(dropped.Variable->Form)), QString::number(dropped.Variable->Smallest),
-             QString::number(dropped.Variable->Largest));
+        .arg(QLatin1String(dropped.Variable->Name), QString::fromLocal8Bit(dropped.Value), QLatin1String(rule),
+             QString::number(dropped.Variable->Smallest), QString::number(dropped.Variable->Largest));
 }
 
 QString ToolkitStoppedLine(const QByteArray& platform, const QString& message)
