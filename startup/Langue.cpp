@@ -24,6 +24,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Module1;
 using widgets::Named;
 using widgets::Place;
@@ -251,15 +253,19 @@ void Langue::Command2_Click()
 void Langue::Choisir(qint16 langue)
 {
     LangueActive = langue;
-    auto* form = new Form1;
-    form->show();
+    QString path;
+    std::optional<platform::RuntimeError> failure;
     if (SeSouvenir) {
-        const QString path = CheminFichierLangue();
+        path = CheminFichierLangue();
         try {
             EcrireLangue(path, langue);
         } catch (const platform::RuntimeError& error) {
-            AvertirEchec(form, langue, path, error);
+            failure = error;
         }
     }
+    auto* form = new Form1;
+    form->show();
+    if (failure)
+        AvertirEchec(form, langue, path, *failure);
     close();
 }
