@@ -102,13 +102,6 @@ private:
     public:
         explicit Accessible(MailLink* link) : QAccessibleWidget(link, QAccessible::Link) {}
 
-        QString text(QAccessible::Text t) const override
-        {
-            if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-                return static_cast<QLabel*>(widget())->text();
-            return QAccessibleWidget::text(t);
-        }
-
         QAccessible::State state() const override
         {
             QAccessible::State state = QAccessibleWidget::state();
@@ -169,6 +162,7 @@ AboutBox::AboutBox(const Module1::AboutTexts& captions, QWidget* owner) : FixedD
     Label3->setFont(widgets::Font(QStringLiteral("MS Sans Serif"), 8.25, false, true));
     widgets::SetForeColor(Label3, QColor(0, 0, 255));
     Label3->setCursor(Qt::PointingHandCursor);
+    Label3->setAccessibleName(Module1::AdresseAffichee);
     Label3->setAccessibleDescription(QString::fromUtf8(captions.Link));
     Place(Label3, 1320, 1920, 1935, 255);
 

@@ -15,59 +15,41 @@ qint16 CInt(const QString& text)
 
 bool CIntReader::Add(QChar c)
 {
+    if (m_stage == Stage::Invalid)
+        return false;
     const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t');
-    switch (m_stage) {
-    case Stage::Leading:
-        if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
-            m_negative = c == QLatin1Char('-');
-            m_stage = Stage::Sign;
-            return true;
+    const bool wholePart = m_stage == Stage::Leading || m_stage == Stage::Sign || m_stage == Stage::Whole;
+    if (m_stage == Stage::Leading && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+        m_negative = c == QLatin1Char('-');
+        m_stage = Stage::Sign;
+    } else if (m_stage == Stage::Leading && blank) {
+        // Blanks before the number are skipped.
+    } else if (digit && wholePart) {
+        m_stage = Stage::Whole;
+        ++m_digits;
+        // Accumulated only while it can still be in range, so that a line of any
+        // length never overflows the accumulator.
+        if (!m_tooLarge) {
+            m_whole = m_whole * 10 + (c.unicode() - '0');
+            m_tooLarge = m_whole > 32768;
         }
-        if (blank)
-            return true;
-        [[fallthrough]];
-    case Stage::Sign:
-    case Stage::Whole:
-        if (digit) {
-            m_stage = Stage::Whole;
-            ++m_digits;
-            // Accumulated only while it can still be in range, so that a line of any
-            // length never overflows the accumulator.
-            if (!m_tooLarge) {
-                m_whole = m_whole * 10 + (c.unicode() - '0');
-                m_tooLarge = m_whole > 32768;
-            }
-            return !m_tooLarge;
-        }
-        if (c == QLatin1Char('.')) {
-            m_stage = Stage::Fraction;
-            return !m_tooLarge;
-        }
-        break;
-    case Stage::Fraction:
+    } else if (digit && m_stage == Stage::Fraction) {
         // Its first digit decides, the rest only breaks a tie at exactly .5.
-        if (digit) {
-            ++m_digits;
-            const int d = c.unicode() - '0';
-            if (m_firstFractionDigit < 0)
-                m_firstFractionDigit = d;
-            else if (d != 0)
-                m_restNonZero = true;
-            return !m_tooLarge;
-        }
-        break;
-    case Stage::Trailing:
-        break;
-    case Stage::Invalid:
-        return false;
-    }
-    if (blank) {
+        ++m_digits;
+        const int d = c.unicode() - '0';
+        if (m_firstFractionDigit < 0)
+            m_firstFractionDigit = d;
+        else if (d != 0)
+            m_restNonZero = true;
+    } else if (c == QLatin1Char('.') && wholePart) {
+        m_stage = Stage::Fraction;
+    } else if (blank) {
         m_stage = Stage::Trailing;
-        return !m_tooLarge;
+    } else {
+        m_stage = Stage::Invalid;
     }
-    m_stage = Stage::Invalid;
-    return false;
+    return m_stage != Stage::Invalid && !m_tooLarge;
 }
 
 qint16 CIntReader::Value() const

@@ -160,9 +160,9 @@ void Langue::CreateControls()
     // With the rest of the controls: only a chooser that shows needs it.
     setWindowIcon(ProgramIcon());
 
-    Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
+    QPushButton* Command1 = LanguageButton(this, "Command1", QStringLiteral("&Francais"));
     Place(Command1, 960, 480, 3015, 615);
-    Command2 = LanguageButton(this, "Command2", QStringLiteral("&English"));
+    QPushButton* Command2 = LanguageButton(this, "Command2", QStringLiteral("&English"));
     Place(Command2, 960, 1320, 3015, 615);
 
     Check1 = Named(new QCheckBox(this), "Check1");
@@ -210,8 +210,7 @@ void Langue::setVisible(bool visible)
 {
     if (visible && !m_loaded) {
         m_loaded = true;
-        Form_Load();
-        if (m_unloaded)
+        if (Form_Load())
             return; // handed over to Form1 before anything was drawn
         // Built only now that the chooser will show: with a language remembered they
         // would be made and thrown away unseen, on the way to the main window.
@@ -220,20 +219,20 @@ void Langue::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void Langue::Form_Load()
+bool Langue::Form_Load()
 {
     try {
         LangueActive = LireLangue();
     } catch (const platform::RuntimeError&) {
         // A lang.dat that cannot be created, read or understood remembers nothing:
         // ask, and leave the file as it is.
-        return;
+        return false;
     }
-    if (LangueActive != 0) {
-        (new Form1)->show();
-        m_unloaded = true;
-        close();
-    }
+    if (LangueActive == 0)
+        return false;
+    (new Form1)->show();
+    close();
+    return true;
 }
 
 void Langue::Check1_Click()

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QPushButton;
 
 namespace platform {
 class RuntimeError;
@@ -33,14 +32,12 @@ private Q_SLOTS:
 
 private:
     void CreateControls();
-    void Form_Load();
+    // True when it opened Form1 in the remembered language and closed the chooser.
+    bool Form_Load();
     void Choisir(qint16 langue);
 
     bool SeSouvenir = false;
     bool m_loaded = false;
-    bool m_unloaded = false;
 
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
     QCheckBox* Check1 = nullptr;
 };
