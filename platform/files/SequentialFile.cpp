@@ -84,18 +84,23 @@ void SweepLeftovers(int folder, const QByteArray& name)
 
 } // namespace
 
-InputFile::InputFile(const QString& path)
+// Opens through the default constructor, so that a throw from its body closes the file.
+InputFile::InputFile(const QString& path) : InputFile()
 {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that a pipe or a device never holds the program up.
     m_fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0)
-        RaiseOpenFailure(native, errno);
     struct stat status {};
-    if (const int refused = ::fstat(m_fd, &status) != 0 ? errno : NotRegular(status)) {
-        Close();
-        RaiseNotRegular(refused, path);
+    if (m_fd < 0) {
+        // As RaiseFailure, but a missing file in a folder that is there is FileNotFound.
+        const int error = errno;
+        if (error == ENOENT && ::stat(FolderOf(native).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
+        RaiseFailure(error);
     }
+    if (::fstat(m_fd, &status) != 0)
+        RaiseAccessFailure(errno);
+    RaiseUnlessRegular(status, path);
 }
 
 InputFile::~InputFile()
@@ -145,7 +150,6 @@ void InputFile::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    m_begin = m_end = 0;
 }
 
 // Both open through the default constructor: a throw from their bodies then runs the
@@ -199,8 +203,7 @@ void OutputFile::OpenInFolder(const QByteArray& native)
         // A link is never written through, whatever it names.
         if (S_ISLNK(old.st_mode))
             RaiseAccessFailure(ELOOP);
-        if (const int refused = NotRegular(old))
-            RaiseNotRegular(refused, QFile::decodeName(native));
+        RaiseUnlessRegular(old, QFile::decodeName(native));
         // Read-only by its mode holds for every user, root included.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             RaiseAccessFailure(EACCES);
