@@ -116,10 +116,8 @@ int InputFile::PeekByte()
             RaiseAccessFailure(errno);
         m_begin = 0;
         m_end = got;
-        if (got == 0)
-            return -1;
     }
-    return static_cast<unsigned char>(m_buffer[m_begin]);
+    return m_begin < m_end ? static_cast<unsigned char>(m_buffer[m_begin]) : -1;
 }
 
 void InputFile::LineInput(const std::function<bool(QChar)>& add)
@@ -129,19 +127,17 @@ void InputFile::LineInput(const std::function<bool(QChar)>& add)
     if (PeekByte() < 0)
         throw RuntimeError(RuntimeError::InputPastEndOfFile);
     // Straight over the buffer: a line of a gigabyte of blanks is read at disk speed.
-    while (PeekByte() >= 0) {
-        while (m_begin < m_end) {
-            const char c = m_buffer[m_begin++];
-            if (c == '\n')
-                return;
-            if (c == '\r') {
-                if (PeekByte() == '\n')
-                    ++m_begin;
-                return;
-            }
-            if (!add(QChar::fromLatin1(c)))
-                return;
+    for (int c = PeekByte(); c >= 0; c = PeekByte()) {
+        ++m_begin;
+        if (c == '\n')
+            return;
+        if (c == '\r') {
+            if (PeekByte() == '\n')
+                ++m_begin;
+            return;
         }
+        if (!add(QChar::fromLatin1(char(c))))
+            return;
     }
 }
 
