@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <utility>
 
 namespace platform {
 
@@ -144,8 +145,7 @@ void InputFile::LineInput(const std::function<bool(QChar)>& add)
 void InputFile::Close()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+        ::close(std::exchange(m_fd, -1));
 }
 
 // Both open through the default constructor: a throw from their bodies then runs the
@@ -225,12 +225,10 @@ void OutputFile::OpenInFolder(const QByteArray& native)
         struct stat status {};
         if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &status) != 0) {
             error = errno;
-            ::close(m_fd);
-            m_fd = -1;
+            ::close(std::exchange(m_fd, -1));
             ::unlinkat(m_folder, candidate.constData(), 0);
         } else if (status.st_nlink == 0) {
-            ::close(m_fd);
-            m_fd = -1;
+            ::close(std::exchange(m_fd, -1));
         } else {
             m_temporary = candidate;
             error = 0;
@@ -278,8 +276,7 @@ void OutputFile::OpenInPlace(int reason)
 void OutputFile::Discard()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+        ::close(std::exchange(m_fd, -1));
     if (!m_temporary.isEmpty())
         ::unlinkat(m_folder, m_temporary.constData(), 0);
     m_temporary.clear();
@@ -337,8 +334,7 @@ void OutputFile::CloseReplacing()
         Fail(errno);
     m_temporary.clear();
     // The bytes are on the disk already, so closing has nothing left to report.
-    ::close(m_fd);
-    m_fd = -1;
+    ::close(std::exchange(m_fd, -1));
     // The new name itself is made to last; a folder that cannot be synced still has it.
     ::fsync(m_folder);
 }
@@ -397,10 +393,7 @@ void OutputFile::CloseInPlace()
         restore(errno);
     if (::fsync(m_fd) != 0)
         restore(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    m_pending.clear();
-    if (::close(fd) != 0)
+    if (::close(std::exchange(m_fd, -1)) != 0)
         RaiseAccessFailure(errno);
 }
 
