@@ -141,14 +141,17 @@ Level Root()
 
 Level Walk(const Level& from, const QByteArray& path, int* links);
 
-// The level `name` of the folder `holder`, a trusted link followed; raises the errno
-// of the step that failed. The level itself is left for the caller to judge.
+// The level `name` of the folder `holder`, a trusted link followed and counted in
+// `links` (without a count, a link is refused); raises the errno of the step that
+// failed. The level itself is left for the caller to judge.
 Level Step(const Level& holder, const QByteArray& name, int* links)
 {
     Level level;
     level.fd = OpenFolder(holder.fd, name.constData());
     if (level.fd < 0) {
         const int error = errno;
+        if (!links)
+            RaiseFolderFailure(holder.fd, name.constData(), error);
         struct stat link {};
         if ((error != ELOOP && error != ENOTDIR)
             || ::fstatat(holder.fd, name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0
@@ -284,32 +287,18 @@ int App::OpenUserFolder(const QString& folder)
         const QByteArray& name = names[i];
         const bool last = i == names.size() - 1;
         bool made = false;
-        const auto make = [&] {
+        // The settings folder itself is never a link, whoever made it.
+        int* const follow = last ? nullptr : &links;
+        Level next;
+        try {
+            next = Step(here, name, follow);
+        } catch (const RuntimeError& error) {
+            if (error.SystemError() != ENOENT)
+                throw;
             if (::mkdirat(here.fd, name.constData(), 0700) != 0 && errno != EEXIST)
                 RaiseFailure(errno);
             made = true;
-        };
-        Level next;
-        if (last) {
-            // The settings folder itself is never a link, whoever made it.
-            next.fd = OpenFolder(here.fd, name.constData());
-            if (next.fd < 0 && errno == ENOENT) {
-                make();
-                next.fd = OpenFolder(here.fd, name.constData());
-            }
-            if (next.fd < 0)
-                RaiseFolderFailure(here.fd, name.constData(), errno);
-            if (::fstat(next.fd, &next.status) != 0)
-                RaiseFailure(errno);
-        } else {
-            try {
-                next = Step(here, name, &links);
-            } catch (const RuntimeError& error) {
-                if (error.SystemError() != ENOENT)
-                    throw;
-                make();
-                next = Step(here, name, &links);
-            }
+            next = Step(here, name, follow);
         }
         // A folder just made is the user's alone, and so is the settings folder itself.
         const bool own = S_ISDIR(next.status.st_mode) && next.status.st_uid == ::geteuid();
