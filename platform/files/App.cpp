@@ -17,11 +17,7 @@ using namespace files;
 
 namespace {
 
-QString& PathForTesting()
-{
-    static QString folder;
-    return folder;
-}
+QString PathForTesting;
 
 // The executable's folder as the kernel names it, or nothing when the name does not
 // survive the trip through a QString (a name that is not UTF-8 comes back with U+FFFD
@@ -41,8 +37,8 @@ QString FolderOfExecutable()
 
 QString App::Path()
 {
-    if (!PathForTesting().isEmpty())
-        return PathForTesting();
+    if (!PathForTesting.isEmpty())
+        return PathForTesting;
     // Before the application object exists Qt cannot answer; the kernel always can. Qt
     // answers nothing for a folder whose name is not UTF-8, and a cleaned empty path
     // would be the current folder.
@@ -54,7 +50,7 @@ QString App::Path()
 
 void App::SetPathForTesting(const QString& folder)
 {
-    PathForTesting() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    PathForTesting = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 bool App::Installed(const QString& marker)
