@@ -17,11 +17,7 @@ using namespace files;
 
 namespace {
 
-QString& PathForTesting()
-{
-    static QString folder;
-    return folder;
-}
+QString PathForTesting;
 
 // The executable's folder as the kernel names it, or nothing when the name does not
 // survive the trip through a QString (a name that is not UTF-8 comes back with U+FFFD
@@ -41,8 +37,8 @@ QString FolderOfExecutable()
 
 QString App::Path()
 {
-    if (!PathForTesting().isEmpty())
-        return PathForTesting();
+    if (!PathForTesting.isEmpty())
+        return PathForTesting;
     // Before the application object exists Qt cannot answer; the kernel always can. Qt
     // answers nothing for a folder whose name is not UTF-8, and a cleaned empty path
     // would be the current folder.
@@ -54,7 +50,7 @@ QString App::Path()
 
 void App::SetPathForTesting(const QString& folder)
 {
-    PathForTesting() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    PathForTesting = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 bool App::Installed(const QString& marker)
@@ -74,29 +70,6 @@ bool Within(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
 }
-
-// A descriptor closed when it goes.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(Fd&& other) noexcept : m_fd(other.Release()) {}
-    // The descriptor held before goes with `other`.
-    Fd& operator=(Fd&& other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 // A level on the way to a home or a settings folder: nobody but the user and root can
 // change what it holds (the sticky bit keeps others' hands off the user's entries).
@@ -121,8 +94,24 @@ int Refusal(const struct stat& status)
     return S_ISDIR(status.st_mode) ? ForeignOrOpen(status) : ENOTDIR;
 }
 
+// A folder on the way and what fstat() said of it; the descriptor is closed when it goes.
 struct Level {
-    Fd fd;
+    Level() = default;
+    Level(Level&& other) noexcept : fd(std::exchange(other.fd, -1)), status(other.status) {}
+    // The descriptor held before goes with `other`.
+    Level& operator=(Level&& other) noexcept
+    {
+        std::swap(fd, other.fd);
+        status = other.status;
+        return *this;
+    }
+    ~Level()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    int fd = -1;
     struct stat status {};
 };
 
@@ -130,8 +119,8 @@ struct Level {
 Level Copy(const Level& level)
 {
     Level copy;
-    copy.fd = Fd(::fcntl(level.fd.Get(), F_DUPFD_CLOEXEC, 0));
-    if (copy.fd.Get() < 0)
+    copy.fd = ::fcntl(level.fd, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd < 0)
         RaiseFailure(errno);
     copy.status = level.status;
     return copy;
@@ -140,37 +129,40 @@ Level Copy(const Level& level)
 Level Root()
 {
     Level root;
-    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (root.fd.Get() < 0 || ::fstat(root.fd.Get(), &root.status) != 0)
+    root.fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root.fd < 0 || ::fstat(root.fd, &root.status) != 0)
         RaiseFailure(errno);
     return root;
 }
 
 Level Walk(const Level& from, const QByteArray& path, int* links);
 
-// The level `name` of the folder `holder`, a trusted link followed; raises the errno
-// of the step that failed. The level itself is left for the caller to judge.
+// The level `name` of the folder `holder`, a trusted link followed and counted in
+// `links` (without a count, a link is refused); raises the errno of the step that
+// failed. The level itself is left for the caller to judge.
 Level Step(const Level& holder, const QByteArray& name, int* links)
 {
     Level level;
-    level.fd = Fd(OpenFolder(holder.fd.Get(), name.constData()));
-    if (level.fd.Get() < 0) {
+    level.fd = OpenFolder(holder.fd, name.constData());
+    if (level.fd < 0) {
         const int error = errno;
+        if (!links)
+            RaiseFolderFailure(holder.fd, name.constData(), error);
         struct stat link {};
         if ((error != ELOOP && error != ENOTDIR)
-            || ::fstatat(holder.fd.Get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0
+            || ::fstatat(holder.fd, name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISLNK(link.st_mode))
             RaiseFailure(error);
         if (!TrustedLink(link, holder.status) || ++*links > MaxLinks)
             RaiseAccessFailure(ELOOP);
         char target[PATH_MAX];
-        const ssize_t got = ::readlinkat(holder.fd.Get(), name.constData(), target, sizeof target);
+        const ssize_t got = ::readlinkat(holder.fd, name.constData(), target, sizeof target);
         if (got <= 0 || size_t(got) >= sizeof target)
             RaiseFailure(got < 0 ? errno : ENAMETOOLONG);
         const QByteArray to(target, int(got));
         return to.startsWith('/') ? Walk(Root(), to, links) : Walk(holder, to, links);
     }
-    if (::fstat(level.fd.Get(), &level.status) != 0)
+    if (::fstat(level.fd, &level.status) != 0)
         RaiseFailure(errno);
     return level;
 }
@@ -214,8 +206,8 @@ std::optional<Level> OwnFolder(const QString& path)
 
 // Where the settings folders hang from, and the level checks start at.
 struct ConfigBase {
-    QString top;    // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
-    QString folder; // the folder that holds every program's settings folder
+    QString top;                 // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
+    QString folder;              // the folder that holds every program's settings folder
     std::optional<Level> opened; // the top, when it could be reached
 };
 
@@ -291,39 +283,25 @@ int App::OpenUserFolder(const QString& folder)
         const QByteArray& name = names[i];
         const bool last = i == names.size() - 1;
         bool made = false;
-        const auto make = [&] {
-            if (::mkdirat(here.fd.Get(), name.constData(), 0700) != 0 && errno != EEXIST)
+        // The settings folder itself is never a link, whoever made it.
+        int* const follow = last ? nullptr : &links;
+        Level next;
+        try {
+            next = Step(here, name, follow);
+        } catch (const RuntimeError& error) {
+            if (error.SystemError() != ENOENT)
+                throw;
+            if (::mkdirat(here.fd, name.constData(), 0700) != 0 && errno != EEXIST)
                 RaiseFailure(errno);
             made = true;
-        };
-        Level next;
-        if (last) {
-            // The settings folder itself is never a link, whoever made it.
-            next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
-            if (next.fd.Get() < 0 && errno == ENOENT) {
-                make();
-                next.fd = Fd(OpenFolder(here.fd.Get(), name.constData()));
-            }
-            if (next.fd.Get() < 0)
-                RaiseFolderFailure(here.fd.Get(), name.constData(), errno);
-            if (::fstat(next.fd.Get(), &next.status) != 0)
-                RaiseFailure(errno);
-        } else {
-            try {
-                next = Step(here, name, &links);
-            } catch (const RuntimeError& error) {
-                if (error.SystemError() != ENOENT)
-                    throw;
-                make();
-                next = Step(here, name, &links);
-            }
+            next = Step(here, name, follow);
         }
         // A folder just made is the user's alone, and so is the settings folder itself.
         const bool own = S_ISDIR(next.status.st_mode) && next.status.st_uid == ::geteuid();
         if (own && (made || last) && (next.status.st_mode & 07777) != 0700) {
-            if (::fchmod(next.fd.Get(), 0700) != 0) {
+            if (::fchmod(next.fd, 0700) != 0) {
                 // A folder opened only for the way down takes the change by its descriptor's name.
-                const QByteArray self = "/proc/self/fd/" + QByteArray::number(next.fd.Get());
+                const QByteArray self = "/proc/self/fd/" + QByteArray::number(next.fd);
                 if (errno != EBADF || ::chmod(self.constData(), 0700) != 0)
                     RaiseFailure(errno);
             }
@@ -333,7 +311,7 @@ int App::OpenUserFolder(const QString& folder)
             RaiseFailure(refusal);
         here = std::move(next);
     }
-    return here.fd.Release();
+    return std::exchange(here.fd, -1);
 }
 
 void App::CreateUserFolder(const QString& folder)

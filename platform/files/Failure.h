@@ -40,15 +40,6 @@ inline QByteArray FolderOf(const QByteArray& path)
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// As RaiseFailure, but a missing file in a folder that is there is FileNotFound.
-[[noreturn]] inline void RaiseOpenFailure(const QByteArray& path, int error)
-{
-    struct stat status {};
-    if (error == ENOENT && ::stat(FolderOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
-    RaiseFailure(error);
-}
-
 // The folder `name` in `at` (AT_FDCWD for a path), never reached through a final link; one
 // the user may search but not list still opens, for the steps below it. -1 and errno when not.
 inline int OpenFolder(int at, const char* name)
@@ -68,16 +59,14 @@ inline int OpenFolder(int at, const char* name)
     RaiseFailure(error);
 }
 
-// EISDIR for a folder, EINVAL for anything else that is not a regular file, 0 for one.
-inline int NotRegular(const struct stat& status)
+// Raises unless `status` is a regular file's: EISDIR for a folder, EINVAL naming `path`
+// for anything else.
+inline void RaiseUnlessRegular(const struct stat& status, const QString& path)
 {
-    return S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? 0 : EINVAL;
-}
-
-// Raises what NotRegular found (or a failed stat's errno), naming `path` when it is no file at all.
-[[noreturn]] inline void RaiseNotRegular(int error, const QString& path)
-{
-    RaiseAccessFailure(error, error == EINVAL ? QStringLiteral("%1 is not a regular file").arg(path) : QString());
+    if (S_ISDIR(status.st_mode))
+        RaiseAccessFailure(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        RaiseAccessFailure(EINVAL, QStringLiteral("%1 is not a regular file").arg(path));
 }
 
 // Writable by group or others.

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <utility>
 
 namespace platform {
 
@@ -84,18 +85,23 @@ void SweepLeftovers(int folder, const QByteArray& name)
 
 } // namespace
 
-InputFile::InputFile(const QString& path)
+// Opens through the default constructor, so that a throw from its body closes the file.
+InputFile::InputFile(const QString& path) : InputFile()
 {
     const QByteArray native = QFile::encodeName(path);
     // Non-blocking, so that a pipe or a device never holds the program up.
     m_fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0)
-        RaiseOpenFailure(native, errno);
     struct stat status {};
-    if (const int refused = ::fstat(m_fd, &status) != 0 ? errno : NotRegular(status)) {
-        Close();
-        RaiseNotRegular(refused, path);
+    if (m_fd < 0) {
+        // As RaiseFailure, but a missing file in a folder that is there is FileNotFound.
+        const int error = errno;
+        if (error == ENOENT && ::stat(FolderOf(native).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            throw RuntimeError(RuntimeError::FileNotFound, Reason(error), error);
+        RaiseFailure(error);
     }
+    if (::fstat(m_fd, &status) != 0)
+        RaiseAccessFailure(errno);
+    RaiseUnlessRegular(status, path);
 }
 
 InputFile::~InputFile()
@@ -111,10 +117,8 @@ int InputFile::PeekByte()
             RaiseAccessFailure(errno);
         m_begin = 0;
         m_end = got;
-        if (got == 0)
-            return -1;
     }
-    return static_cast<unsigned char>(m_buffer[m_begin]);
+    return m_begin < m_end ? static_cast<unsigned char>(m_buffer[m_begin]) : -1;
 }
 
 void InputFile::LineInput(const std::function<bool(QChar)>& add)
@@ -124,28 +128,24 @@ void InputFile::LineInput(const std::function<bool(QChar)>& add)
     if (PeekByte() < 0)
         throw RuntimeError(RuntimeError::InputPastEndOfFile);
     // Straight over the buffer: a line of a gigabyte of blanks is read at disk speed.
-    while (PeekByte() >= 0) {
-        while (m_begin < m_end) {
-            const char c = m_buffer[m_begin++];
-            if (c == '\n')
-                return;
-            if (c == '\r') {
-                if (PeekByte() == '\n')
-                    ++m_begin;
-                return;
-            }
-            if (!add(QChar::fromLatin1(c)))
-                return;
+    for (int c = PeekByte(); c >= 0; c = PeekByte()) {
+        ++m_begin;
+        if (c == '\n')
+            return;
+        if (c == '\r') {
+            if (PeekByte() == '\n')
+                ++m_begin;
+            return;
         }
+        if (!add(QChar::fromLatin1(char(c))))
+            return;
     }
 }
 
 void InputFile::Close()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    m_begin = m_end = 0;
+        ::close(std::exchange(m_fd, -1));
 }
 
 // Both open through the default constructor: a throw from their bodies then runs the
@@ -199,8 +199,7 @@ void OutputFile::OpenInFolder(const QByteArray& native)
         // A link is never written through, whatever it names.
         if (S_ISLNK(old.st_mode))
             RaiseAccessFailure(ELOOP);
-        if (const int refused = NotRegular(old))
-            RaiseNotRegular(refused, QFile::decodeName(native));
+        RaiseUnlessRegular(old, QFile::decodeName(native));
         // Read-only by its mode holds for every user, root included.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             RaiseAccessFailure(EACCES);
@@ -226,12 +225,10 @@ void OutputFile::OpenInFolder(const QByteArray& native)
         struct stat status {};
         if (::flock(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &status) != 0) {
             error = errno;
-            ::close(m_fd);
-            m_fd = -1;
+            ::close(std::exchange(m_fd, -1));
             ::unlinkat(m_folder, candidate.constData(), 0);
         } else if (status.st_nlink == 0) {
-            ::close(m_fd);
-            m_fd = -1;
+            ::close(std::exchange(m_fd, -1));
         } else {
             m_temporary = candidate;
             error = 0;
@@ -279,8 +276,7 @@ void OutputFile::OpenInPlace(int reason)
 void OutputFile::Discard()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+        ::close(std::exchange(m_fd, -1));
     if (!m_temporary.isEmpty())
         ::unlinkat(m_folder, m_temporary.constData(), 0);
     m_temporary.clear();
@@ -338,8 +334,7 @@ void OutputFile::CloseReplacing()
         Fail(errno);
     m_temporary.clear();
     // The bytes are on the disk already, so closing has nothing left to report.
-    ::close(m_fd);
-    m_fd = -1;
+    ::close(std::exchange(m_fd, -1));
     // The new name itself is made to last; a folder that cannot be synced still has it.
     ::fsync(m_folder);
 }
@@ -398,10 +393,7 @@ void OutputFile::CloseInPlace()
         restore(errno);
     if (::fsync(m_fd) != 0)
         restore(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    m_pending.clear();
-    if (::close(fd) != 0)
+    if (::close(std::exchange(m_fd, -1)) != 0)
         RaiseAccessFailure(errno);
 }
 

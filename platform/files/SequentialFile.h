@@ -37,6 +37,7 @@ public:
     void Close();
 
 private:
+    InputFile() = default;
     // The next byte, left unread, or -1 at the end of the file.
     int PeekByte();
 
