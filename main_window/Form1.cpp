@@ -79,8 +79,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, Qt::Ali
 QLabel* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {
     QLabel* field = NewLabel(parent, name, QString(), Qt::AlignHCenter);
+    // One pixel wide, Qt's default line.
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
-    field->setLineWidth(1);
     field->setFont(font);
     // The user may select a code or an example and copy it into the game, while the tree
     // keeps the keyboard. Qt gives a plain label's selected text no menu: the window does.
@@ -185,9 +185,9 @@ void Form1::CreateControls()
     widgets::SetSystemBackColor(Label4, widgets::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);
 
-    // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.
-    for (QLabel* w : {LblExemple, LblMessage, Label1, Label2, Label3, Label4})
-        w->raise();
+    // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple,
+    // the order they are made in but for the last two.
+    LblExemple->stackUnder(LblMessage);
 
     // What a screen reader says of each field: its caption, then its text.
     Label1->setBuddy(LblMessage);
@@ -218,7 +218,6 @@ void Form1::CreateDescription()
     LblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LblDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(LblDescription, 120, 2640, 4575, 2415);
-    LblDescription->raise();
     Label3->setBuddy(LblDescription);
     LblDescription->setAccessibleName(QStringLiteral("Description"));
     setTabOrder(TreeView1, LblDescription);
@@ -317,7 +316,6 @@ void Form1::OuvrirRecherche()
         m_choisi = nullptr;
         TxtRecherche->setAccessibleDescription(QString());
         TxtRecherche->setVisible(true);
-        TxtRecherche->raise();
         m_escape->setEnabled(true);
     }
     TxtRecherche->setFocus(Qt::ShortcutFocusReason);
@@ -517,12 +515,10 @@ void Form1::MenuDuChamp(QLabel* field, const QPoint& pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // A menu is a window of its own: it takes the window's font only when told.
     menu->setFont(font());
-    QAction* copy = menu->addAction(QString::fromUtf8(captions.copier));
-    copy->setObjectName(QStringLiteral("Copy"));
+    QAction* copy = Named(menu->addAction(QString::fromUtf8(captions.copier)), "Copy");
     copy->setEnabled(field->hasSelectedText());
     connect(copy, &QAction::triggered, field, [field] { QApplication::clipboard()->setText(field->selectedText()); });
-    QAction* all = menu->addAction(QString::fromUtf8(captions.toutSelectionner));
-    all->setObjectName(QStringLiteral("SelectAll"));
+    QAction* all = Named(menu->addAction(QString::fromUtf8(captions.toutSelectionner)), "SelectAll");
     connect(all, &QAction::triggered, field, [field] { field->setSelection(0, int(field->text().size())); });
     menu->popup(field->mapToGlobal(pos));
 }
