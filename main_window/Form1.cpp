@@ -79,8 +79,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, Qt::Ali
 QLabel* FieldLabel(QWidget* parent, const char* name, const QFont& font)
 {
     QLabel* field = NewLabel(parent, name, QString(), Qt::AlignHCenter);
+    // One pixel wide, Qt's default line.
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
-    field->setLineWidth(1);
     field->setFont(font);
     // The user may select a code or an example and copy it into the game, while the tree
     // keeps the keyboard. Qt gives a plain label's selected text no menu: the window does.
@@ -113,9 +113,9 @@ public:
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     widgets::SetUpForm(this, "Form1",
-                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
-                        ProgramIcon());
+                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                       ProgramIcon());
     setWindowTitle(QStringLiteral("Quillmark v0.1 - By Dorvan"));
 
     CreateMenus();
@@ -185,9 +185,9 @@ void Form1::CreateControls()
     widgets::SetSystemBackColor(Label4, widgets::TitleBarText);
     Place(Label4, 120, 360, 4575, 4695);
 
-    // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple.
-    for (QLabel* w : {LblExemple, LblMessage, Label1, Label2, Label3, Label4})
-        w->raise();
+    // Stacking, top first: (LblDescription,) Label4, Label3, Label2, Label1, LblMessage, LblExemple,
+    // the order they are made in but for the last two.
+    LblExemple->stackUnder(LblMessage);
 
     // What a screen reader says of each field: its caption, then its text.
     Label1->setBuddy(LblMessage);
@@ -218,7 +218,6 @@ void Form1::CreateDescription()
     LblDescription->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     LblDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(LblDescription, 120, 2640, 4575, 2415);
-    LblDescription->raise();
     Label3->setBuddy(LblDescription);
     LblDescription->setAccessibleName(QStringLiteral("Description"));
     setTabOrder(TreeView1, LblDescription);
@@ -253,8 +252,8 @@ void Form1::RemplirEtConstruire()
         QString heard = TexteAffiche(i);
         if (EstEntree(i))
             heard = exemple == code
-                        ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
-                        : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
+                ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
+                : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
         (*node)->setData(0, Qt::AccessibleDescriptionRole, heard);
     }
     // Folded for the find field at its first search, not here: the start and the switch
@@ -310,14 +309,13 @@ void Form1::OuvrirRecherche()
         m_ouverts.clear();
         for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
             if ((*node)->isExpanded())
-                m_ouverts.insert(IndexOf(*node));
-        m_selection = IndexOf(TreeView1->selectedItems().value(0));
-        m_courant = IndexOf(TreeView1->currentItem());
+                m_ouverts.insert(*node);
+        m_selection = TreeView1->selectedItems().value(0);
+        m_courant = TreeView1->currentItem();
         m_defilement = TreeView1->verticalScrollBar()->value();
-        m_choisi = 0;
+        m_choisi = nullptr;
         TxtRecherche->setAccessibleDescription(QString());
         TxtRecherche->setVisible(true);
-        TxtRecherche->raise();
         m_escape->setEnabled(true);
     }
     TxtRecherche->setFocus(Qt::ShortcutFocusReason);
@@ -369,10 +367,10 @@ void Form1::Filtrer(const QString& text)
 void Form1::AnnoncerResultats(int count)
 {
     const Form1Texts& captions = Textes().form1;
-    const QString said = count < 0    ? QString()
-                         : count == 0 ? QString::fromUtf8(captions.aucunResultat)
-                         : count == 1 ? QString::fromUtf8(captions.unResultat)
-                                      : QString::fromUtf8(captions.resultats).arg(count);
+    const QString said = count < 0 ? QString()
+        : count == 0               ? QString::fromUtf8(captions.aucunResultat)
+        : count == 1               ? QString::fromUtf8(captions.unResultat)
+                                   : QString::fromUtf8(captions.resultats).arg(count);
     // Qt tells a screen reader of the change.
     TxtRecherche->setAccessibleDescription(said);
 }
@@ -388,7 +386,7 @@ void Form1::ChoisirPremier()
         TreeView1->setCurrentItem(*node);
         TreeView1->scrollToItem(*node);
         TreeView1_Click();
-        m_choisi = i;
+        m_choisi = *node;
         TreeView1->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -400,11 +398,11 @@ void Form1::FermerRecherche()
         return;
     m_escape->setEnabled(false);
     RestaurerArbre();
-    if (QTreeWidgetItem* chosen = m_choisi ? Node(m_choisi) : nullptr) {
-        for (QTreeWidgetItem* parent = chosen->parent(); parent; parent = parent->parent())
+    if (m_choisi) {
+        for (QTreeWidgetItem* parent = m_choisi->parent(); parent; parent = parent->parent())
             parent->setExpanded(true);
-        TreeView1->setCurrentItem(chosen);
-        TreeView1->scrollToItem(chosen);
+        TreeView1->setCurrentItem(m_choisi);
+        TreeView1->scrollToItem(m_choisi);
     }
     if (TxtRecherche->hasFocus())
         TreeView1->setFocus(Qt::OtherFocusReason);
@@ -420,23 +418,14 @@ void Form1::RestaurerArbre()
     TreeView1->setUpdatesEnabled(false);
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
         (*node)->setHidden(false);
-        (*node)->setExpanded(m_ouverts.contains(IndexOf(*node)));
+        (*node)->setExpanded(m_ouverts.contains(*node));
     }
-    QTreeWidgetItem* current = m_courant ? Node(m_courant) : nullptr;
-    TreeView1->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    TreeView1->setCurrentItem(m_courant, 0, QItemSelectionModel::NoUpdate);
     TreeView1->clearSelection();
-    if (QTreeWidgetItem* selected = m_selection ? Node(m_selection) : nullptr)
-        selected->setSelected(true);
+    if (m_selection)
+        m_selection->setSelected(true);
     TreeView1->verticalScrollBar()->setValue(m_defilement);
     TreeView1->setUpdatesEnabled(true);
-}
-
-QTreeWidgetItem* Form1::Node(int index) const
-{
-    for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
-        if (IndexOf(*node) == index)
-            return *node;
-    return nullptr;
 }
 
 // Qt 6.4's tree tells a screen reader nothing when a node opens or closes (measured over
@@ -503,7 +492,7 @@ void Form1::TraduireInterface()
     QApplication::removeTranslator(&qtTexts);
     if (*texts.toolkitLanguage
         && qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(texts.toolkitLanguage),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 }
 
@@ -526,12 +515,10 @@ void Form1::MenuDuChamp(QLabel* field, const QPoint& pos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // A menu is a window of its own: it takes the window's font only when told.
     menu->setFont(font());
-    QAction* copy = menu->addAction(QString::fromUtf8(captions.copier));
-    copy->setObjectName(QStringLiteral("Copy"));
+    QAction* copy = Named(menu->addAction(QString::fromUtf8(captions.copier)), "Copy");
     copy->setEnabled(field->hasSelectedText());
     connect(copy, &QAction::triggered, field, [field] { QApplication::clipboard()->setText(field->selectedText()); });
-    QAction* all = menu->addAction(QString::fromUtf8(captions.toutSelectionner));
-    all->setObjectName(QStringLiteral("SelectAll"));
+    QAction* all = Named(menu->addAction(QString::fromUtf8(captions.toutSelectionner)), "SelectAll");
     connect(all, &QAction::triggered, field, [field] { field->setSelection(0, int(field->text().size())); });
     menu->popup(field->mapToGlobal(pos));
 }
@@ -541,13 +528,14 @@ void Form1::TreeView1_Click()
     // Any run-time error ends the handler silently, leaving what the steps did so far.
     CreateDescription();
     try {
-        const int index = IndexOf(TreeView1->selectedItems().value(0));
+        QTreeWidgetItem* node = TreeView1->selectedItems().value(0);
+        const int index = IndexOf(node);
         if (index == 0)
             throw platform::RuntimeError(platform::RuntimeError::ObjectVariableNotSet);
 
         // An entry shown while the tree is narrowed stays chosen once the find field closes.
         if (TxtRecherche && TxtRecherche->isVisible())
-            m_choisi = index;
+            m_choisi = node;
 
         if (index > 1) {
             Label4->setVisible(false);

@@ -57,7 +57,6 @@ private:
     void FermerRecherche();
     void RestaurerArbre();
     void AnnoncerResultats(int count);
-    QTreeWidgetItem* Node(int index) const;
     void AnnoncerDepliage(QTreeWidgetItem* node);
 
     TreeView1Control* TreeView1 = nullptr;
@@ -82,12 +81,13 @@ private:
     QShortcut* m_escape = nullptr;
     // Each node's caption, code, example and description folded for the search, by index.
     QStringList m_replies;
-    // The tree as the find field found it, by node index, put back when it closes; and the
-    // entry the user chose among the matches, which stays chosen.
-    QSet<int> m_ouverts;
-    int m_selection = 0;
-    int m_courant = 0;
+    // The tree as the find field found it, put back when it closes; and the entry the user
+    // chose among the matches, which stays chosen. Its nodes live until the language switch,
+    // which closes the field first; the field's opening takes them anew.
+    QSet<QTreeWidgetItem*> m_ouverts;
+    QTreeWidgetItem* m_selection = nullptr;
+    QTreeWidgetItem* m_courant = nullptr;
     int m_defilement = 0;
-    int m_choisi = 0;
+    QTreeWidgetItem* m_choisi = nullptr;
     bool m_silence = false;
 };

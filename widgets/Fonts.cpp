@@ -1,28 +1,20 @@
 #include "widgets/Fonts.h"
 
 #include <QFontDatabase>
-#include <QHash>
+#include <QStringList>
 
 namespace widgets {
 
 QString InstalledFace(const QString& face)
 {
-    static QHash<QString, QString> resolved;
-    if (const auto found = resolved.constFind(face); found != resolved.constEnd())
-        return *found;
-
-    // The installed families, not hasFamily(): that asks fontconfig to resolve aliases,
-    // which costs more than the rest of the start-up together.
-    const QStringList installed = QFontDatabase::families();
-    QString result = face;
-    if (!installed.contains(face, Qt::CaseInsensitive)) {
-        const QString twin = QStringLiteral("Liberation Sans");
-        result = installed.contains(twin, Qt::CaseInsensitive)
-            ? twin
-            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }
-    resolved.insert(face, result);
-    return result;
+    // The installed families, read once, not hasFamily(): that asks fontconfig to resolve
+    // aliases, which costs more than the rest of the start-up together.
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face, Qt::CaseInsensitive))
+        return face;
+    const QString twin = QStringLiteral("Liberation Sans");
+    return installed.contains(twin, Qt::CaseInsensitive) ? twin
+                                                         : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
 QFont Font(const QString& face, qreal points, bool bold, bool underline)
@@ -36,7 +28,7 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
     // laid out with; narrowing it by as much keeps every fixed caption within its
     // control. Stated for every face, never inherited: Arial's twin keeps Arial's widths.
     const bool narrowed = face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0
-                          && installed.compare(face, Qt::CaseInsensitive) != 0;
+        && installed.compare(face, Qt::CaseInsensitive) != 0;
     font.setStretch(narrowed ? 97 : int(QFont::Unstretched));
     return font;
 }

@@ -5,25 +5,13 @@
 
 namespace widgets {
 
-namespace {
-
-// Disabled text keeps the style's grey.
-void SetTextColor(QPalette& palette, const QColor& color)
-{
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, color);
-}
-
-} // namespace
-
 void SetBackColor(QWidget* control, const QColor& color)
 {
     QPalette p = control->palette();
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         p.setColor(role, color);
-    SetTextColor(p, Qt::black);
     control->setPalette(p);
+    SetForeColor(control, Qt::black);
     control->setAutoFillBackground(true);
 }
 
@@ -36,7 +24,10 @@ void SetSystemBackColor(QWidget* control, int systemColor)
 void SetForeColor(QWidget* control, const QColor& color)
 {
     QPalette p = control->palette();
-    SetTextColor(p, color);
+    // Disabled text keeps the style's grey.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, color);
     control->setPalette(p);
 }
 

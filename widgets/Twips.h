@@ -13,7 +13,6 @@ namespace widgets {
 constexpr int TwipsPerPixel = 15;
 
 constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
-constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
 // Places a child control (left and top within its container, then width and height), or a
 // window's client area on the screen.
