@@ -1,7 +1,6 @@
 #include "platform/session/Display.h"
 #include "platform/session/StartEnvironment.h"
 #include "platform/session/ToolkitMessages.h"
-#include "program_icon/ProgramIcon.h"
 #include "startup/CommandLine.h"
 #include "startup/Langue.h"
 #include "startup/StartMessages.h"
