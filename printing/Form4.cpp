@@ -1,6 +1,5 @@
 #include "printing/Form4.h"
 
-#include "catalogue/Module1.h"
 #include "platform/controls/Placement.h"
 #include "platform/controls/Transient.h"
 #include "program_icon/ProgramIcon.h"
