@@ -68,17 +68,12 @@ void ConstruireArbre(QTreeWidget& TreeView1, qint16 langue)
     };
     for (int i = 1; i <= texts.nodeCount; ++i) {
         const CatalogueRow& row = texts.catalogue[i - 1];
-        switch (row.kind) {
-        case NodeKind::Root:
+        if (row.kind == NodeKind::Root)
             root = add(nullptr, i, row.node);
-            break;
-        case NodeKind::Category:
+        else if (row.kind == NodeKind::Category)
             category = add(root, i, row.node);
-            break;
-        case NodeKind::Entry:
+        else
             add(category, i, row.node);
-            break;
-        }
     }
 }
 
