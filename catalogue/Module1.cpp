@@ -68,12 +68,17 @@ void ConstruireArbre(QTreeWidget& TreeView1, qint16 langue)
     };
     for (int i = 1; i <= texts.nodeCount; ++i) {
         const CatalogueRow& row = texts.catalogue[i - 1];
-        if (row.kind == NodeKind::Root)
+        switch (row.kind) {
+        case NodeKind::Root:
             root = add(nullptr, i, row.node);
-        else if (row.kind == NodeKind::Category)
+            break;
+        case NodeKind::Category:
             category = add(root, i, row.node);
-        else
+            break;
+        case NodeKind::Entry:
             add(category, i, row.node);
+            break;
+        }
     }
 }
 
