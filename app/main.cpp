@@ -1,7 +1,6 @@
 #include "platform/session/Display.h"
 #include "platform/session/StartEnvironment.h"
 #include "platform/session/ToolkitMessages.h"
-#include "program_icon/ProgramIcon.h"
 #include "startup/CommandLine.h"
 #include "startup/Langue.h"
 #include "startup/StartMessages.h"
@@ -35,9 +34,8 @@ int main(int argc, char* argv[])
     // mail program) gets the environment the user gave.
     char name[] = "quillmark";
     char option[] = "-platform";
-    QByteArray platform = display.Platform;
-    char* arguments[] = {argc > 0 && argv[0] ? argv[0] : name, option, platform.data(), nullptr};
-    int count = platform.isEmpty() ? 1 : 3;
+    char* arguments[] = {argc > 0 && argv[0] ? argv[0] : name, option, display.Platform.data(), nullptr};
+    int count = display.Platform.isEmpty() ? 1 : 3;
     // A toolkit message that would end the start is one line of ours; the others wait until
     // the start is through, and go out unchanged, unless such a message ends it.
     platform::HoldToolkitMessages([platform = display.Platform](const QString& message) {

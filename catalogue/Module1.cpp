@@ -28,11 +28,6 @@ QString& TextArray::operator()(int index)
     return m_cells[static_cast<size_t>(index)];
 }
 
-const QString& TextArray::operator()(int index) const
-{
-    return const_cast<TextArray&>(*this)(index);
-}
-
 const LanguageTexts& TextesDe(qint16 langue)
 {
     return langue == Francais ? TextesFR : TextesEN;

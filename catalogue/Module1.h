@@ -29,7 +29,6 @@ public:
 
     TextArray();
     QString& operator()(int index);
-    const QString& operator()(int index) const;
 
 private:
     std::vector<QString> m_cells;

@@ -47,10 +47,8 @@ QString ServerWords(const platform::RuntimeError& error)
 QString SystemReason(const platform::RuntimeError& error, qint16 langue, ReasonOf where)
 {
     for (const ReasonWords& reason : Reasons) {
-        if (reason.error != error.SystemError())
-            continue;
         // A file's reasons hold for the printer too: it may print to a file.
-        if (reason.where == ReasonOf::File || reason.where == where)
+        if (reason.error == error.SystemError() && (reason.where == ReasonOf::File || reason.where == where))
             return QString::fromUtf8(Module1::TextesDe(langue).reasons[int(reason.words)])
                 + (reason.serverWords ? ServerWords(error) : QString());
     }

@@ -1,11 +1,10 @@
 #include "printing/Form4.h"
 
-#include "catalogue/Module1.h"
+#include "platform/controls/Placement.h"
+#include "platform/controls/Transient.h"
 #include "program_icon/ProgramIcon.h"
 #include "widgets/Form.h"
 #include "widgets/Named.h"
-#include "platform/controls/Placement.h"
-#include "platform/controls/Transient.h"
 #include "widgets/Twips.h"
 
 #include <QPushButton>
@@ -20,9 +19,9 @@ namespace {
 QPushButton* CommandButton(QWidget* parent, const char* name)
 {
     auto* button = Named(new QPushButton(parent), name);
-    // Neither button answers Enter or Escape from elsewhere in the window.
+    // Neither button answers Enter or Escape from elsewhere in the window: a dialog's push
+    // buttons are auto-default unless told otherwise, and none is the default until made one.
     button->setAutoDefault(false);
-    button->setDefault(false);
     return button;
 }
 
@@ -32,9 +31,9 @@ Form4::Form4(QWidget* parent) : widgets::FormDialog(parent)
 {
     // An ordinary window with its own task-bar button, not a dialog frame.
     widgets::SetUpForm(this, "Form4",
-                        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                            | Qt::WindowCloseButtonHint,
-                        ProgramIcon());
+                       Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                           | Qt::WindowCloseButtonHint,
+                       ProgramIcon());
 
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.

@@ -92,9 +92,7 @@ void Form4::Form_Load()
     }
 
     // Nothing selected: a Print straight away prints the whole document.
-    QTextCursor start = RichTextBox1->textCursor();
-    start.setPosition(0);
-    RichTextBox1->setTextCursor(start);
+    RichTextBox1->moveCursor(QTextCursor::Start);
     RichTextBox1->verticalScrollBar()->setValue(0);
 }
 

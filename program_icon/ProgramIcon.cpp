@@ -8,29 +8,20 @@ static void InitIconResource()
     Q_INIT_RESOURCE(icons);
 }
 
-namespace Module1 {
-
-namespace {
-
-QIcon* g_icon = nullptr;
-
-} // namespace
-
-QIcon ProgramIcon()
+QIcon Module1::ProgramIcon()
 {
     // Built once; every window shares it, so opening one adds no pixmaps. It goes with
     // the application object, while the image plugins still exist.
-    if (!g_icon) {
+    static QIcon* icon = nullptr;
+    if (!icon) {
         InitIconResource();
-        g_icon = new QIcon;
+        icon = new QIcon;
         for (int size : {16, 32, 48})
-            g_icon->addFile(QStringLiteral(":/quillmark/quillmark-%1.png").arg(size), QSize(size, size));
+            icon->addFile(QStringLiteral(":/quillmark/quillmark-%1.png").arg(size), QSize(size, size));
         qAddPostRoutine([] {
-            delete g_icon;
-            g_icon = nullptr;
+            delete icon;
+            icon = nullptr;
         });
     }
-    return *g_icon;
+    return *icon;
 }
-
-} // namespace Module1

@@ -1,4 +1,6 @@
 #pragma once
+// ProgramIcon: the program's icon, which every window and the start-up show. Callers share
+// one icon, made on first use once the application object exists, and gone with that object.
 
 #include <QIcon>
 
