@@ -113,9 +113,9 @@ public:
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     widgets::SetUpForm(this, "Form1",
-                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
-                       ProgramIcon());
+                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                        ProgramIcon());
     setWindowTitle(QStringLiteral("Quillmark v0.1 - By Dorvan"));
 
     CreateMenus();
@@ -252,8 +252,8 @@ void Form1::RemplirEtConstruire()
         QString heard = TexteAffiche(i);
         if (EstEntree(i))
             heard = exemple == code
-                ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
-                : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
+                        ? QString::fromUtf8(captions.lectureEntreeSansExemple).arg(code, Shown(TabDescription(i)))
+                        : QString::fromUtf8(captions.lectureEntree).arg(code, exemple, Shown(TabDescription(i)));
         (*node)->setData(0, Qt::AccessibleDescriptionRole, heard);
     }
     // Folded for the find field at its first search, not here: the start and the switch
@@ -367,10 +367,10 @@ void Form1::Filtrer(const QString& text)
 void Form1::AnnoncerResultats(int count)
 {
     const Form1Texts& captions = Textes().form1;
-    const QString said = count < 0 ? QString()
-        : count == 0               ? QString::fromUtf8(captions.aucunResultat)
-        : count == 1               ? QString::fromUtf8(captions.unResultat)
-                                   : QString::fromUtf8(captions.resultats).arg(count);
+    const QString said = count < 0    ? QString()
+                         : count == 0 ? QString::fromUtf8(captions.aucunResultat)
+                         : count == 1 ? QString::fromUtf8(captions.unResultat)
+                                      : QString::fromUtf8(captions.resultats).arg(count);
     // Qt tells a screen reader of the change.
     TxtRecherche->setAccessibleDescription(said);
 }
@@ -492,7 +492,7 @@ void Form1::TraduireInterface()
     QApplication::removeTranslator(&qtTexts);
     if (*texts.toolkitLanguage
         && qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(texts.toolkitLanguage),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 }
 

@@ -31,9 +31,9 @@ Form4::Form4(QWidget* parent) : widgets::FormDialog(parent)
 {
     // An ordinary window with its own task-bar button, not a dialog frame.
     widgets::SetUpForm(this, "Form4",
-                       Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                           | Qt::WindowCloseButtonHint,
-                       ProgramIcon());
+                        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                            | Qt::WindowCloseButtonHint,
+                        ProgramIcon());
 
     CreateControls();
     // Client area 10485 x 7410 twips at 3150, 2520 on the screen.

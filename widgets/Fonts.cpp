@@ -28,7 +28,7 @@ QFont Font(const QString& face, qreal points, bool bold, bool underline)
     // laid out with; narrowing it by as much keeps every fixed caption within its
     // control. Stated for every face, never inherited: Arial's twin keeps Arial's widths.
     const bool narrowed = face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0
-        && installed.compare(face, Qt::CaseInsensitive) != 0;
+                          && installed.compare(face, Qt::CaseInsensitive) != 0;
     font.setStretch(narrowed ? 97 : int(QFont::Unstretched));
     return font;
 }

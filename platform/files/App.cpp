@@ -206,8 +206,8 @@ std::optional<Level> OwnFolder(const QString& path)
 
 // Where the settings folders hang from, and the level checks start at.
 struct ConfigBase {
-    QString top;                 // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
-    QString folder;              // the folder that holds every program's settings folder
+    QString top;    // the home, or the nearest existing level of an XDG_CONFIG_HOME outside it
+    QString folder; // the folder that holds every program's settings folder
     std::optional<Level> opened; // the top, when it could be reached
 };
 
